@@ -1,0 +1,3 @@
+#include "core/Node.h"
+
+Node::~Node() = default;

@@ -1,0 +1,3 @@
+#include "core/NodeContent.h"
+
+NodeContent::NodeContent() = default;

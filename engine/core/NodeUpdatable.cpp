@@ -1,0 +1,6 @@
+#include "core/NodeUpdatable.h"
+
+NodeUpdatable::NodeUpdatable() {
+	typeFlags |= TypeUpdatable;
+	updatable = this;
+}

@@ -1,0 +1,3 @@
+#include "core/RenderOptions.h"
+
+RenderOptions::RenderOptions() = default;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the engine, the game and the tests need. Quick when everything is
+# present; uses sudo only when not run as root.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri
+  libopenal-dev libopenal1 libsndfile1-dev
+  libfreetype-dev libbullet-dev libjsoncpp-dev
+  libstb-dev libtinyobjloader-dev libglm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-open-sans
+  xvfb xauth xdotool mesa-utils imagemagick sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

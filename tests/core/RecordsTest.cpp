@@ -1,0 +1,80 @@
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
+#include "core/Step.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+const glm::mat4 V = glm::lookAt(glm::vec3(1, 2, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+const glm::mat4 P = glm::perspective(1.f, 1.5f, 0.1f, 10.f);
+const glm::mat4 M = glm::translate(glm::mat4(1.f), glm::vec3(4, 5, 6));
+} // namespace
+
+TEST(MatrixStack, FreshStackGivesIdentityWithoutComputing) {
+	MatrixStack s;
+	s.projectionMatrix = P; // not marked stale: the cached product stays
+	EXPECT_EQ(*s.getModelViewProjection(), glm::mat4(1.f));
+	EXPECT_FALSE(s.mvpDirty);
+	EXPECT_FALSE(s.vpDirty);
+}
+
+TEST(MatrixStack, ProductsAreLazyAndReused) {
+	MatrixStack s;
+	s.setCamera(V, P);
+	EXPECT_EQ(*s.getModelViewProjection(), P * V);
+	EXPECT_FALSE(s.vpDirty);
+	// A stale-looking projection is not picked up: the view-projection is only rebuilt on request.
+	s.projectionMatrix = glm::mat4(2.f);
+	s.applyMatrix(M);
+	EXPECT_TRUE(s.mvpDirty);
+	EXPECT_EQ(*s.getModelViewProjection(), P * V * M);
+}
+
+TEST(MatrixStack, PushApplyPopRestores) {
+	MatrixStack s;
+	s.applyMatrix(M);
+	s.getModelViewProjection();
+	s.pushMatrix();
+	s.applyMatrix(M);
+	EXPECT_EQ(s.currentModelMatrix, M * M);
+	s.popMatrix();
+	EXPECT_EQ(s.currentModelMatrix, M);
+	EXPECT_TRUE(s.mvpDirty);
+	EXPECT_TRUE(s.savedMatrices.empty());
+}
+
+TEST(MatrixStack, TwoPushesTwoPopsAndAnEmptyPop) {
+	MatrixStack s;
+	s.pushMatrix();
+	s.pushMatrix();
+	s.popMatrix();
+	s.popMatrix();
+	EXPECT_TRUE(s.savedMatrices.empty());
+	s.applyMatrix(M);
+	s.popMatrix();
+	EXPECT_EQ(s.currentModelMatrix, glm::mat4(1.f));
+	EXPECT_TRUE(s.savedMatrices.empty());
+}
+
+TEST(RenderOptions, Defaults) {
+	RenderOptions o;
+	EXPECT_EQ(o.viewPortX, 0);
+	EXPECT_EQ(o.viewPortY, 0);
+	EXPECT_EQ(o.viewPortWidth, 1);
+	EXPECT_EQ(o.viewPortHeight, 1);
+	EXPECT_EQ(o.clearColour, glm::vec4(0, 0, 0, 1));
+	EXPECT_TRUE(o.alphaEnabled);
+	EXPECT_TRUE(o.depthEnabled);
+	EXPECT_EQ(o.shader, nullptr);
+	EXPECT_EQ(o.overrideShader, nullptr);
+	EXPECT_EQ(o.lights, nullptr);
+	EXPECT_EQ(o.typeFlags, 0x1u);
+}
+
+TEST(Step, StartsAtZero) {
+	Step s;
+	EXPECT_EQ(s.targetFrameDuration, 0.0);
+	EXPECT_EQ(s.cycles, 0u);
+	EXPECT_FALSE(s.reverse);
+}

@@ -1,0 +1,173 @@
+#include "core/Easing.h"
+#include "core/FileUtils.h"
+#include "core/Log.h"
+#include "core/Random.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+using Level = Log::Level;
+
+TEST(Log, MessagesReachTheSinkAtTheirLevel) {
+	LogCapture log;
+	Log::info("i");
+	Log::warn("w");
+	Log::error("e");
+	ASSERT_EQ(log.entries.size(), 3u);
+	EXPECT_TRUE(log.hasInfo("i"));
+	EXPECT_TRUE(log.hasWarning("w"));
+	EXPECT_TRUE(log.hasError("e"));
+}
+
+TEST(Log, TextIsNeverAFormat) {
+	LogCapture log;
+	Log::warn("100%s %n %d");
+	EXPECT_TRUE(log.hasWarning("100%s %n %d"));
+}
+
+TEST(LogDeathTest, ErrorSwitchEndsTheProgramInsideTheCall) {
+	Log::throwOnError = true;
+	EXPECT_DEATH(Log::error("fatal thing"), "fatal thing");
+	Log::throwOnError = false;
+	LogCapture log;
+	Log::error("survivable");
+	EXPECT_TRUE(log.hasError("survivable"));
+}
+
+TEST(LogDeathTest, WarningSwitchEndsTheProgramOnlyWhenSet) {
+	LogCapture log;
+	Log::warn("harmless");
+	Log::throwOnWarning = true;
+	EXPECT_DEATH(Log::warn("now fatal"), "now fatal");
+	Log::throwOnWarning = false;
+	EXPECT_TRUE(log.hasWarning("harmless"));
+}
+
+TEST(FileUtils, ReadFileReadsTheWholeTextWithTwoMessages) {
+	{
+		std::ofstream("utilities_read.txt") << "line one\nline two\n";
+	}
+	LogCapture log;
+	EXPECT_EQ(readFile("utilities_read.txt"), "line one\nline two\n");
+	EXPECT_EQ(log.texts(Level::Info),
+	          (std::vector<std::string>{"File \"utilities_read.txt\" opened for reading.", "File \"utilities_read.txt\" read."}));
+}
+
+TEST(FileUtils, EmptyFileGivesEmptyText) {
+	{ std::ofstream("utilities_empty.txt"); }
+	LogCapture log;
+	EXPECT_EQ(readFile("utilities_empty.txt"), "");
+	EXPECT_EQ(log.count(Level::Info), 2u);
+}
+
+TEST(FileUtils, MissingFileOrFolderIsAnErrorAndEmpty) {
+	std::filesystem::create_directories("utilities_folder");
+	for (const std::string path : {"no such file.txt", "utilities_folder"}) {
+		LogCapture log;
+		EXPECT_EQ(readFile(path), "");
+		EXPECT_EQ(log.texts(Level::Error), std::vector<std::string>{"File \"" + path + "\" could not be opened for reading."});
+		EXPECT_EQ(log.count(Level::Info), 0u);
+	}
+}
+
+TEST(FileUtilsDeathTest, MissingFileEndsTheProgramWithTheErrorSwitch) {
+	Log::throwOnError = true;
+	EXPECT_DEATH(readFile("no such file.txt"), "could not be opened for reading");
+	Log::throwOnError = false;
+}
+
+TEST(FileUtils, ExistsAndCreate) {
+	std::filesystem::remove("utilities_created.txt");
+	EXPECT_FALSE(fileExists("utilities_created.txt"));
+	EXPECT_TRUE(createFileIfMissing("utilities_created.txt"));
+	EXPECT_TRUE(fileExists("utilities_created.txt"));
+	EXPECT_EQ(std::filesystem::file_size("utilities_created.txt"), 0u);
+
+	{ std::ofstream("utilities_kept.txt") << "keep me"; }
+	EXPECT_TRUE(createFileIfMissing("utilities_kept.txt"));
+	EXPECT_EQ(readFile("utilities_kept.txt"), "keep me");
+}
+
+TEST(FileUtils, CreateInMissingFolderFails) {
+	LogCapture log;
+	EXPECT_FALSE(createFileIfMissing("missing folder/file.txt"));
+	EXPECT_TRUE(log.hasError("File \"missing folder/file.txt\" could not be created."));
+}
+
+TEST(Random, KnuthsPublishedCheck) {
+	int32_t a[2009];
+	vesk::ranStart(310952);
+	for (int m = 0; m < 2010; m++) {
+		vesk::ranArray(a, 1009);
+	}
+	EXPECT_EQ(a[0], 995235265);
+	vesk::ranStart(310952);
+	for (int m = 0; m < 1010; m++) {
+		vesk::ranArray(a, 2009);
+	}
+	EXPECT_EQ(a[0], 995235265);
+}
+
+TEST(Random, SeedingTwiceGivesTheSameTableAndDraws) {
+	LogCapture log;
+	vesk::seedRNG(1234);
+	EXPECT_TRUE(log.hasInfo("Seeded RNG with: 1234"));
+	std::vector<int32_t> table(vesk::randomTable, vesk::randomTable + 512);
+	std::vector<int32_t> draws;
+	for (int i = 0; i < 5; ++i) {
+		draws.push_back(vesk::randomInt());
+	}
+	EXPECT_EQ(vesk::randomDraws, 5u);
+
+	vesk::seedRNG(1234);
+	EXPECT_EQ(vesk::randomDraws, 0u);
+	EXPECT_EQ(std::vector<int32_t>(vesk::randomTable, vesk::randomTable + 512), table);
+	for (int i = 0; i < 5; ++i) {
+		EXPECT_EQ(vesk::randomInt(), draws[i]);
+	}
+	for (int i = 0; i < 256; ++i) {
+		EXPECT_GE(table[i], 0);
+		EXPECT_LT(table[i], 256);
+		EXPECT_EQ(table[i], table[i + 256]);
+	}
+}
+
+TEST(Random, DrawsStayInRange) {
+	vesk::seedRNG(7);
+	for (int i = 0; i < 100; ++i) {
+		float f = vesk::randomFloat();
+		EXPECT_GE(f, 0.f);
+		EXPECT_LT(f, 1.f);
+	}
+}
+
+TEST(RandomDeathTest, FirstDrawWithoutSeedingStartsWith314159) {
+	// Runs in a fresh child process, where the generator was never started.
+	EXPECT_EXIT(
+	    {
+		    int32_t first = vesk::randomInt();
+		    vesk::ranStart(314159);
+		    vesk::ranArray(vesk::randomBuffer, vesk::randomQuality);
+		    std::exit(first == vesk::randomBuffer[0] && vesk::randomStarted ? 0 : 1);
+	    },
+	    testing::ExitedWithCode(0), "");
+}
+
+TEST(Easing, ElasticEndsAndDefaults) {
+	using vesk::Easing;
+	EXPECT_EQ(Easing::easeOutElastic(0.f, 2.f, 3.f, 1.5f), 2.f);
+	EXPECT_EQ(Easing::easeOutElastic(1.5f, 2.f, 3.f, 1.5f), 5.f);
+	// An amplitude below |c| is raised to c.
+	EXPECT_EQ(Easing::easeOutElastic(0.4f, 0.f, 1.f, 1.f, -1.f, 0.5f), Easing::easeOutElastic(0.4f, 0.f, 1.f, 1.f, -1.f, 1.f));
+	// The formula with the defaults, as the curve is written down.
+	double t = 0.25, period = 0.3, shift = period * 0.25;
+	double expected = std::pow(2.0, -10 * t) * std::sin((t - shift) * 6.283184 / period) + 1.0;
+	EXPECT_NEAR(Easing::easeOutElastic(0.25f, 0.f, 1.f, 1.f), expected, 1e-6);
+	// The splash fade's parameters settle close to the end value.
+	EXPECT_NEAR(Easing::easeOutElastic(0.99f, 0.f, 1.f, 1.f, 1.2f, -1.f, 1.02f), 1.f, 0.01);
+}

@@ -1,0 +1,10 @@
+#include "support/GLEnvironment.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+	testing::InitGoogleTest(&argc, argv);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	testing::AddGlobalTestEnvironment(new GLEnvironment());
+	return RUN_ALL_TESTS();
+}
