@@ -1,14 +1,266 @@
 #include "app/Vesk.h"
 
+#include "app/Configuration.h"
+#include "core/Log.h"
+#include "core/Random.h"
+
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
 
 namespace vesk {
 
-GLFWwindow* window = nullptr;
+GLFWwindow *window = nullptr;
+std::string title = "Nimbrel2";
+GLFWmonitor *monitor = nullptr;
 Step step;
 double deltaTimeCorrection = 1.0;
-int cursorMode = GLFW_CURSOR_NORMAL;
+double previousTime = 0.0;
+int cursorMode = GLFW_CURSOR_DISABLED;
 bool inputActive = true;
-FT_LibraryRec_* freetypeLibrary = nullptr;
+FT_LibraryRec_ *freetypeLibrary = nullptr;
+
+ovrSession *hmdSession = nullptr;
+ovrHmdDesc hmdDescription;
+bool hmdPresent = false;
+
+namespace {
+
+void createDataFolders() {
+	for (const char *folder : {"data", "data/screenshots", "data/images"}) {
+		// A folder that exists already, or cannot be made, is passed over.
+		std::error_code ignored;
+		std::filesystem::create_directory(folder, ignored);
+	}
+}
+
+// The tick record starts afresh with every start-up, so the first tick measures from GLFW's start
+// (its clock restarts with it) and counts from 1 also when the engine is started a second time.
+void resetTickState() {
+	step.targetFrameDuration = 0;
+	step.time = 0;
+	step.deltaTimeCorrection = 0;
+	step.lastTimeStamp = 0;
+	step.deltaTime = 0;
+	step.cycles = 0;
+	step.reverse = false;
+	deltaTimeCorrection = 1.0;
+	previousTime = 0.0;
+	inputActive = true;
+}
+
+// Checks the monitor list before anything reads a monitor's video mode: without a monitor there is
+// no primary one either.
+void requireMonitor() {
+	int count = 0;
+	GLFWmonitor **monitors = glfwGetMonitors(&count);
+	if (monitors == nullptr || count <= 0 || glfwGetPrimaryMonitor() == nullptr) {
+		throw std::runtime_error("monitor error");
+	}
+}
+
+// Needs requireMonitor first.
+void chooseMonitor() {
+	int count = 0;
+	GLFWmonitor **monitors = glfwGetMonitors(&count);
+	// The chosen index is stored back, so later readers see the monitor actually used.
+	if (Configuration.monitor > count - 1) {
+		Configuration.monitor = count - 1;
+	}
+	if (Configuration.monitor < 0) {
+		Configuration.monitor = 0;
+	}
+	monitor = monitors[Configuration.monitor];
+}
+
+} // namespace
+
+void errorCallback(int, const char *description) {
+	std::fputs(description, stderr);
+	std::fflush(stderr);
+}
+
+void initOVR() {
+	ovr_Initialize(nullptr);
+	hmdSession = new ovrSession(nullptr);
+	ovrGraphicsLuid adapter;
+	ovr_Create(hmdSession, &adapter);
+	hmdDescription = ovr_GetHmdDesc(*hmdSession);
+	hmdPresent = hmdDescription.Type != ovrHmd_None;
+	if (hmdPresent) {
+		Log::info("Head-mounted display found: " + std::to_string(hmdDescription.Resolution.w) + " x " +
+		          std::to_string(hmdDescription.Resolution.h));
+	} else {
+		Log::warn("\"useLibOVR\" is set, but no head-mounted display was found; the window is made as usual.");
+	}
+}
+
+void initialize() {
+	resetTickState();
+	createDataFolders();
+	Configuration.load("data/config.json");
+	title = Configuration.title;
+	if (Configuration.useLibOVR) {
+		initOVR();
+	}
+
+	glfwSetErrorCallback(errorCallback);
+	if (!glfwInit()) {
+		std::exit(1);
+	}
+	requireMonitor();
+
+	if (Configuration.resolution.x == 0 && Configuration.resolution.y == 0) {
+		const GLFWvidmode *mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+		if (mode == nullptr) {
+			throw std::runtime_error("monitor error");
+		}
+		Configuration.resolution.x = static_cast<int>(mode->width * 0.9);
+		Configuration.resolution.y = static_cast<int>(mode->height * 0.9);
+	}
+
+	seedRNG(static_cast<unsigned>(Configuration.rngSeed));
+
+	// The audio gains are handed over here.
+
+	chooseMonitor();
+	window = initWindow();
+	glfwMakeContextCurrent(window);
+
+	glewExperimental = GL_TRUE;
+	const GLenum glewResult = glewInit();
+	if (glewResult != GLEW_OK) {
+		std::fprintf(stderr, "ERROR: %s\n", reinterpret_cast<const char *>(glewGetErrorString(glewResult)));
+		std::abort();
+	}
+
+	FT_Library library = nullptr;
+	if (FT_Init_FreeType(&library) != 0) {
+		std::fputs("Couldn't initialize FreeType library\n", stderr);
+		std::abort();
+	}
+	freetypeLibrary = library;
+
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	glfwSetCursorPos(window, width / 2, height / 2);
+
+	Log::info("*** Vesk Initialization ***");
+}
+
+int closestVideoMode(const GLFWvidmode *modes, int count, int width, int height) {
+	int best = -1;
+	int bestDistance = 0;
+	for (int i = 0; i < count; i++) {
+		const int distance = std::abs((width + height) - (modes[i].width + modes[i].height));
+		// Strictly nearer only, so the earlier mode wins a tie.
+		if (best < 0 || distance < bestDistance) {
+			best = i;
+			bestDistance = distance;
+		}
+	}
+	return best;
+}
+
+GLFWwindow *initWindow() {
+	int width = Configuration.resolution.x;
+	int height = Configuration.resolution.y;
+	bool fullscreen = Configuration.fullscreen;
+
+	if (hmdPresent) {
+		// A head-mounted display takes its own resolution and is never full screen.
+		width = hmdDescription.Resolution.w;
+		height = hmdDescription.Resolution.h;
+		fullscreen = false;
+	} else if (fullscreen) {
+		int count = 0;
+		const GLFWvidmode *modes = glfwGetVideoModes(monitor, &count);
+		const int chosen = closestVideoMode(modes, count, width, height);
+		if (chosen >= 0) {
+			width = modes[chosen].width;
+			height = modes[chosen].height;
+		}
+	}
+
+	GLFWwindow *created = glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
+	if (created == nullptr) {
+		glfwTerminate();
+		throw std::runtime_error("some sort of window error?");
+	}
+
+	if (!fullscreen) {
+		const GLFWvidmode *mode = glfwGetVideoMode(monitor);
+		int monitorX = 0;
+		int monitorY = 0;
+		glfwGetMonitorPos(monitor, &monitorX, &monitorY);
+		if (mode != nullptr) {
+			glfwSetWindowPos(created, monitorX + (mode->width - width) / 2, monitorY + (mode->height - height) / 2);
+		}
+	}
+
+	glfwSetInputMode(created, GLFW_CURSOR, cursorMode);
+	return created;
+}
+
+void updateStep() {
+	updateStep(glfwGetTime());
+}
+
+void updateStep(double now) {
+	const double frameDuration = 1.0 / Configuration.fps;
+	double delta = now - previousTime;
+	double correction = delta / frameDuration;
+	// A tick never covers more than one frame, however long the previous one took.
+	if (correction > 1.0) {
+		correction = 1.0;
+		delta = frameDuration;
+	}
+	step.targetFrameDuration = frameDuration;
+	step.time = now;
+	step.lastTimeStamp = now;
+	step.deltaTime = delta;
+	step.deltaTimeCorrection = correction;
+	step.reverse = delta < 0;
+	step.cycles += 1;
+	deltaTimeCorrection = correction;
+	previousTime = now;
+}
+
+void destruct() {
+	// Process-wide resources of later subsystems are released here, while the GL context still
+	// exists: the default content assets, then the UI nodes' shared shader and collider mesh, then
+	// the transform indicator's shader and mesh.
+
+	if (window != nullptr) {
+		glfwDestroyWindow(window);
+		window = nullptr;
+	}
+	glfwTerminate();
+
+	if (hmdSession != nullptr) {
+		if (hmdPresent) {
+			ovr_Destroy(*hmdSession);
+		}
+		ovr_Shutdown();
+		delete hmdSession;
+		hmdSession = nullptr;
+	}
+	hmdPresent = false;
+
+	if (freetypeLibrary != nullptr) {
+		FT_Done_FreeType(freetypeLibrary);
+		freetypeLibrary = nullptr;
+	}
+
+	Log::info("*** Vesk Destruction ***");
+}
 
 } // namespace vesk
