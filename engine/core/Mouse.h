@@ -2,7 +2,8 @@
 // Mouse: the process-wide mouse state that GLFW's callbacks feed during the event poll: buttons
 // held, pressed and released in this tick (GLFW button numbers, 0 is the left button), the wheel
 // offset of this tick, and a position in window pixels counted up from the bottom edge that
-// follows the cursor's movements but never leaves the window (vesk::window). Depends on GLFW.
+// follows the cursor's movements but never leaves the window (vesk::window). Depends on GLFW and
+// the engine globals.
 
 #include <map>
 
