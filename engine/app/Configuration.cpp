@@ -15,14 +15,14 @@ class Configuration Configuration;
 namespace {
 
 constexpr double defaultFps = 60.0;
-const char *const defaultGainNames[] = {"other", "sfx", "music", "voice", "master"};
+const char* const defaultGainNames[] = {"other", "sfx", "music", "voice", "master"};
 
 // The member under key, or none when it is absent or null (both mean "use the default").
-const Json::Value *member(const Json::Value &object, const char *key) {
+const Json::Value* member(const Json::Value& object, const char* key) {
 	if (!object.isObject()) {
 		return nullptr;
 	}
-	const Json::Value *value = object.find(key, key + std::char_traits<char>::length(key));
+	const Json::Value* value = object.find(key, key + std::char_traits<char>::length(key));
 	return value == nullptr || value->isNull() ? nullptr : value;
 }
 
@@ -33,12 +33,12 @@ std::string formatNumber(double number) {
 }
 
 // Users edit this file by hand: a value of the wrong kind is reported and its default kept.
-void reportWrongKind(const std::string &path, const std::string &key, const char *kind, const std::string &fallback) {
+void reportWrongKind(const std::string& path, const std::string& key, const char* kind, const std::string& fallback) {
 	Log::warn("\"" + path + "\": \"" + key + "\" is not " + kind + "; " + fallback + " is used.");
 }
 
-bool readBool(const Json::Value &object, const char *key, bool fallback, const std::string &path) {
-	const Json::Value *value = member(object, key);
+bool readBool(const Json::Value& object, const char* key, bool fallback, const std::string& path) {
+	const Json::Value* value = member(object, key);
 	if (value == nullptr) {
 		return fallback;
 	}
@@ -49,9 +49,9 @@ bool readBool(const Json::Value &object, const char *key, bool fallback, const s
 	return value->asBool();
 }
 
-int readInt(const Json::Value &object, const char *key, int fallback, const std::string &path,
-            const std::string &shownKey) {
-	const Json::Value *value = member(object, key);
+int readInt(const Json::Value& object, const char* key, int fallback, const std::string& path,
+            const std::string& shownKey) {
+	const Json::Value* value = member(object, key);
 	if (value == nullptr) {
 		return fallback;
 	}
@@ -63,8 +63,8 @@ int readInt(const Json::Value &object, const char *key, int fallback, const std:
 	return value->asInt();
 }
 
-double readDouble(const Json::Value &object, const char *key, double fallback, const std::string &path) {
-	const Json::Value *value = member(object, key);
+double readDouble(const Json::Value& object, const char* key, double fallback, const std::string& path) {
+	const Json::Value* value = member(object, key);
 	if (value == nullptr) {
 		return fallback;
 	}
@@ -75,9 +75,9 @@ double readDouble(const Json::Value &object, const char *key, double fallback, c
 	return value->asDouble();
 }
 
-std::string readString(const Json::Value &object, const char *key, const std::string &fallback,
-                       const std::string &path) {
-	const Json::Value *value = member(object, key);
+std::string readString(const Json::Value& object, const char* key, const std::string& fallback,
+                       const std::string& path) {
+	const Json::Value* value = member(object, key);
 	if (value == nullptr) {
 		return fallback;
 	}
@@ -90,7 +90,7 @@ std::string readString(const Json::Value &object, const char *key, const std::st
 
 } // namespace
 
-void Configuration::load(const std::string &path) {
+void Configuration::load(const std::string& path) {
 	if (!fileExists(path)) {
 		fullscreen = false;
 		resolution = Resolution();
@@ -122,10 +122,10 @@ void Configuration::load(const std::string &path) {
 	}
 }
 
-void Configuration::readFields(const Json::Value &root, const std::string &path) {
+void Configuration::readFields(const Json::Value& root, const std::string& path) {
 	fullscreen = readBool(root, "fullscreen", false, path);
 
-	const Json::Value *size = member(root, "resolution");
+	const Json::Value* size = member(root, "resolution");
 	resolution = Resolution();
 	if (size != nullptr && !size->isObject()) {
 		reportWrongKind(path, "resolution", "an object with \"x\" and \"y\"", "0 by 0");
@@ -147,11 +147,11 @@ void Configuration::readFields(const Json::Value &root, const std::string &path)
 	title = readString(root, "title", "Untitled", path);
 }
 
-void Configuration::readGains(const Json::Value &root, const std::string &path) {
-	for (const char *name : defaultGainNames) {
+void Configuration::readGains(const Json::Value& root, const std::string& path) {
+	for (const char* name : defaultGainNames) {
 		gain[name] = 1.0f;
 	}
-	const Json::Value *gains = member(root, "gain");
+	const Json::Value* gains = member(root, "gain");
 	if (gains == nullptr) {
 		return;
 	}
@@ -159,8 +159,8 @@ void Configuration::readGains(const Json::Value &root, const std::string &path) 
 		reportWrongKind(path, "gain", "an object of names and numbers", "1 for every gain");
 		return;
 	}
-	for (const std::string &name : gains->getMemberNames()) {
-		const Json::Value &value = (*gains)[name];
+	for (const std::string& name : gains->getMemberNames()) {
+		const Json::Value& value = (*gains)[name];
 		if (!value.isNumeric()) {
 			Log::warn("\"" + path + "\": the gain \"" + name + "\" is not a number and is ignored.");
 			continue;
@@ -169,7 +169,7 @@ void Configuration::readGains(const Json::Value &root, const std::string &path) 
 	}
 }
 
-void Configuration::save(const std::string &path) const {
+void Configuration::save(const std::string& path) const {
 	Json::Value root(Json::objectValue);
 	root["fullscreen"] = fullscreen;
 	root["resolution"]["x"] = static_cast<Json::UInt>(resolution.x);
@@ -181,7 +181,7 @@ void Configuration::save(const std::string &path) const {
 	root["nodeCounting"] = nodeCounting;
 	root["title"] = title;
 	root["gain"] = Json::Value(Json::nullValue);
-	for (const auto &entry : gain) {
+	for (const auto& entry : gain) {
 		root["gain"][entry.first] = static_cast<double>(entry.second);
 	}
 

@@ -34,13 +34,13 @@ public:
 	std::map<std::string, float> gain;
 
 	// Fills the fields from the file, writing it with defaults first when it is missing.
-	void load(const std::string &path);
+	void load(const std::string& path);
 	// Writes every field to the file, replacing it.
-	void save(const std::string &path) const;
+	void save(const std::string& path) const;
 
 private:
-	void readFields(const Json::Value &root, const std::string &path);
-	void readGains(const Json::Value &root, const std::string &path);
+	void readFields(const Json::Value& root, const std::string& path);
+	void readGains(const Json::Value& root, const std::string& path);
 };
 
 // The process-wide configuration. The object shares its class's name, so other code reads

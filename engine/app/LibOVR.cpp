@@ -6,11 +6,9 @@ struct ovrHmdStruct {
 	ovrHmdDesc description;
 };
 
-ovrResult ovr_Initialize(const ovrInitParams *) {
-	return ovrSuccess;
-}
+ovrResult ovr_Initialize(const ovrInitParams*) { return ovrSuccess; }
 
-ovrResult ovr_Create(ovrSession *session, ovrGraphicsLuid *) {
+ovrResult ovr_Create(ovrSession* session, ovrGraphicsLuid*) {
 	*session = nullptr;
 	if (ovrStandInDisplay.Type == ovrHmd_None) {
 		return ovrErrorNoDisplay;
@@ -19,12 +17,8 @@ ovrResult ovr_Create(ovrSession *session, ovrGraphicsLuid *) {
 	return ovrSuccess;
 }
 
-ovrHmdDesc ovr_GetHmdDesc(ovrSession session) {
-	return session == nullptr ? ovrHmdDesc() : session->description;
-}
+ovrHmdDesc ovr_GetHmdDesc(ovrSession session) { return session == nullptr ? ovrHmdDesc() : session->description; }
 
-void ovr_Destroy(ovrSession session) {
-	delete session;
-}
+void ovr_Destroy(ovrSession session) { delete session; }
 
 void ovr_Shutdown() {}

@@ -30,12 +30,12 @@ struct ovrGraphicsLuid {
 
 struct ovrInitParams;
 struct ovrHmdStruct;
-using ovrSession = ovrHmdStruct *;
+using ovrSession = ovrHmdStruct*;
 
 // Starts the runtime; no parameters means the defaults.
-ovrResult ovr_Initialize(const ovrInitParams *params);
+ovrResult ovr_Initialize(const ovrInitParams* params);
 // Opens the attached display into *session (none when there is no display).
-ovrResult ovr_Create(ovrSession *session, ovrGraphicsLuid *adapter);
+ovrResult ovr_Create(ovrSession* session, ovrGraphicsLuid* adapter);
 // The description of an open display; type ovrHmd_None for no session.
 ovrHmdDesc ovr_GetHmdDesc(ovrSession session);
 void ovr_Destroy(ovrSession session);

@@ -1,7 +1,9 @@
 #include "app/Vesk.h"
 
 #include "app/Configuration.h"
+#include "core/Keyboard.h"
 #include "core/Log.h"
+#include "core/Mouse.h"
 #include "core/Random.h"
 
 #include <GL/glew.h>
@@ -17,24 +19,24 @@
 
 namespace vesk {
 
-GLFWwindow *window = nullptr;
+GLFWwindow* window = nullptr;
 std::string title = "Nimbrel2";
-GLFWmonitor *monitor = nullptr;
+GLFWmonitor* monitor = nullptr;
 Step step;
 double deltaTimeCorrection = 1.0;
 double previousTime = 0.0;
 int cursorMode = GLFW_CURSOR_DISABLED;
 bool inputActive = true;
-FT_LibraryRec_ *freetypeLibrary = nullptr;
+FT_LibraryRec_* freetypeLibrary = nullptr;
 
-ovrSession *hmdSession = nullptr;
+ovrSession* hmdSession = nullptr;
 ovrHmdDesc hmdDescription;
 bool hmdPresent = false;
 
 namespace {
 
 void createDataFolders() {
-	for (const char *folder : {"data", "data/screenshots", "data/images"}) {
+	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
 		// A folder that exists already, or cannot be made, is passed over.
 		std::error_code ignored;
 		std::filesystem::create_directory(folder, ignored);
@@ -54,13 +56,14 @@ void resetTickState() {
 	deltaTimeCorrection = 1.0;
 	previousTime = 0.0;
 	inputActive = true;
+	Mouse::getInstance().active = true;
 }
 
 // Checks the monitor list before anything reads a monitor's video mode: without a monitor there is
 // no primary one either.
 void requireMonitor() {
 	int count = 0;
-	GLFWmonitor **monitors = glfwGetMonitors(&count);
+	GLFWmonitor** monitors = glfwGetMonitors(&count);
 	if (monitors == nullptr || count <= 0 || glfwGetPrimaryMonitor() == nullptr) {
 		throw std::runtime_error("monitor error");
 	}
@@ -69,7 +72,7 @@ void requireMonitor() {
 // Needs requireMonitor first.
 void chooseMonitor() {
 	int count = 0;
-	GLFWmonitor **monitors = glfwGetMonitors(&count);
+	GLFWmonitor** monitors = glfwGetMonitors(&count);
 	// The chosen index is stored back, so later readers see the monitor actually used.
 	if (Configuration.monitor > count - 1) {
 		Configuration.monitor = count - 1;
@@ -80,9 +83,29 @@ void chooseMonitor() {
 	monitor = monitors[Configuration.monitor];
 }
 
+void installInputCallbacks(GLFWwindow* target) {
+	glfwSetKeyCallback(target, keyCallback);
+	glfwSetMouseButtonCallback(target, mouseButtonCallback);
+	glfwSetCursorPosCallback(target, cursorPositionCallback);
+	glfwSetScrollCallback(target, scrollCallback);
+}
+
+void removeInputCallbacks(GLFWwindow* target) {
+	glfwSetKeyCallback(target, nullptr);
+	glfwSetMouseButtonCallback(target, nullptr);
+	glfwSetCursorPosCallback(target, nullptr);
+	glfwSetScrollCallback(target, nullptr);
+}
+
+std::string pointerText(const void* pointer) {
+	std::ostringstream text;
+	text << pointer;
+	return text.str();
+}
+
 } // namespace
 
-void errorCallback(int, const char *description) {
+void errorCallback(int, const char* description) {
 	std::fputs(description, stderr);
 	std::fflush(stderr);
 }
@@ -118,7 +141,7 @@ void initialize() {
 	requireMonitor();
 
 	if (Configuration.resolution.x == 0 && Configuration.resolution.y == 0) {
-		const GLFWvidmode *mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+		const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
 		if (mode == nullptr) {
 			throw std::runtime_error("monitor error");
 		}
@@ -137,7 +160,7 @@ void initialize() {
 	glewExperimental = GL_TRUE;
 	const GLenum glewResult = glewInit();
 	if (glewResult != GLEW_OK) {
-		std::fprintf(stderr, "ERROR: %s\n", reinterpret_cast<const char *>(glewGetErrorString(glewResult)));
+		std::fprintf(stderr, "ERROR: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewResult)));
 		std::abort();
 	}
 
@@ -156,7 +179,7 @@ void initialize() {
 	Log::info("*** Vesk Initialization ***");
 }
 
-int closestVideoMode(const GLFWvidmode *modes, int count, int width, int height) {
+int closestVideoMode(const GLFWvidmode* modes, int count, int width, int height) {
 	int best = -1;
 	int bestDistance = 0;
 	for (int i = 0; i < count; i++) {
@@ -170,7 +193,7 @@ int closestVideoMode(const GLFWvidmode *modes, int count, int width, int height)
 	return best;
 }
 
-GLFWwindow *initWindow() {
+GLFWwindow* initWindow() {
 	int width = Configuration.resolution.x;
 	int height = Configuration.resolution.y;
 	bool fullscreen = Configuration.fullscreen;
@@ -182,7 +205,7 @@ GLFWwindow *initWindow() {
 		fullscreen = false;
 	} else if (fullscreen) {
 		int count = 0;
-		const GLFWvidmode *modes = glfwGetVideoModes(monitor, &count);
+		const GLFWvidmode* modes = glfwGetVideoModes(monitor, &count);
 		const int chosen = closestVideoMode(modes, count, width, height);
 		if (chosen >= 0) {
 			width = modes[chosen].width;
@@ -190,14 +213,14 @@ GLFWwindow *initWindow() {
 		}
 	}
 
-	GLFWwindow *created = glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
+	GLFWwindow* created = glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
 	if (created == nullptr) {
 		glfwTerminate();
 		throw std::runtime_error("some sort of window error?");
 	}
 
 	if (!fullscreen) {
-		const GLFWvidmode *mode = glfwGetVideoMode(monitor);
+		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
 		int monitorX = 0;
 		int monitorY = 0;
 		glfwGetMonitorPos(monitor, &monitorX, &monitorY);
@@ -207,12 +230,76 @@ GLFWwindow *initWindow() {
 	}
 
 	glfwSetInputMode(created, GLFW_CURSOR, cursorMode);
+	installInputCallbacks(created);
+	glfwSetWindowFocusCallback(created, windowFocusCallback);
 	return created;
 }
 
-void updateStep() {
-	updateStep(glfwGetTime());
+void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
+	Keyboard& keyboard = Keyboard::getInstance();
+	keyboard.shift = (mods & GLFW_MOD_SHIFT) != 0;
+	keyboard.control = (mods & GLFW_MOD_CONTROL) != 0;
+	keyboard.alt = (mods & GLFW_MOD_ALT) != 0;
+	keyboard.super = (mods & GLFW_MOD_SUPER) != 0;
+	if (action == GLFW_PRESS) {
+		keyboard.keyDownListener(key);
+	} else if (action == GLFW_RELEASE) {
+		keyboard.keyUpListener(key);
+	}
 }
+
+void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
+	Mouse& mouse = Mouse::getInstance();
+	if (action == GLFW_PRESS) {
+		mouse.mouseDownListener(button);
+	} else if (action == GLFW_RELEASE) {
+		mouse.mouseUpListener(button);
+	}
+}
+
+void cursorPositionCallback(GLFWwindow*, double x, double y) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	Mouse::getInstance().mousePositionListener(x, height - y);
+}
+
+void scrollCallback(GLFWwindow*, double, double yOffset) { Mouse::getInstance().scrollDelta = yOffset; }
+
+void windowFocusCallback(GLFWwindow* target, int focused) {
+	Log::info(pointerText(target) + " focused: " + std::to_string(focused));
+	if (focused) {
+		glfwSetMouseButtonCallback(target, refocusClickCallback);
+		return;
+	}
+	inputActive = false;
+	glfwSetInputMode(target, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+	removeInputCallbacks(target);
+	Mouse& mouse = Mouse::getInstance();
+	mouse.active = false;
+	// GLFW sends the releases of the keys and buttons still held right after this callback, when
+	// no callback is left to hear them: forget them now, or they would stay held for good.
+	Keyboard::getInstance().pressed.clear();
+	mouse.pressed.clear();
+}
+
+void refocusClickCallback(GLFWwindow* target, int, int, int) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(target, &width, &height);
+	double x = 0;
+	double y = 0;
+	glfwGetCursorPos(target, &x, &y);
+	if (x < 0 || x > width || y < 0 || y > height) {
+		return;
+	}
+	inputActive = true;
+	glfwSetInputMode(target, GLFW_CURSOR, cursorMode);
+	installInputCallbacks(target);
+	Mouse::getInstance().active = true;
+}
+
+void updateStep() { updateStep(glfwGetTime()); }
 
 void updateStep(double now) {
 	const double frameDuration = 1.0 / Configuration.fps;
@@ -240,6 +327,8 @@ void destruct() {
 	// the transform indicator's shader and mesh.
 
 	if (window != nullptr) {
+		removeInputCallbacks(window);
+		glfwSetWindowFocusCallback(window, nullptr);
 		glfwDestroyWindow(window);
 		window = nullptr;
 	}

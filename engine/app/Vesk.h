@@ -19,11 +19,11 @@ struct FT_LibraryRec_;
 namespace vesk {
 
 // The one GLFW window; its size is read by input, drawing and the scenes.
-extern GLFWwindow *window;
+extern GLFWwindow* window;
 // The window title; start-up replaces it with the configured one before the window is made.
 extern std::string title;
 // The monitor chosen at start-up: the full-screen monitor and the one a window is centred on.
-extern GLFWmonitor *monitor;
+extern GLFWmonitor* monitor;
 // Filled at the start of every tick.
 extern Step step;
 // A copy of the step's correction factor, read by perspective cameras.
@@ -34,10 +34,10 @@ extern double previousTime;
 extern int cursorMode;
 // False from a focus loss until a click inside the window; the scene is not updated meanwhile.
 extern bool inputActive;
-extern FT_LibraryRec_ *freetypeLibrary;
+extern FT_LibraryRec_* freetypeLibrary;
 
 // The head-mounted display, when the configuration asks for one and one is attached.
-extern ovrSession *hmdSession;
+extern ovrSession* hmdSession;
 extern ovrHmdDesc hmdDescription;
 extern bool hmdPresent;
 
@@ -51,7 +51,7 @@ void destruct();
 
 // Makes a window from the configuration, the title and the chosen monitor, applies the cursor
 // mode and installs the callbacks. The caller stores it in `window`.
-GLFWwindow *initWindow();
+GLFWwindow* initWindow();
 // Starts LibOVR and looks for a display (start-up does this when "useLibOVR" is set).
 void initOVR();
 
@@ -62,9 +62,25 @@ void updateStep(double now);
 
 // The index of the mode whose width + height is nearest to width + height; the first on a tie,
 // -1 for an empty list.
-int closestVideoMode(const GLFWvidmode *modes, int count, int width, int height);
+int closestVideoMode(const GLFWvidmode* modes, int count, int width, int height);
 
 // GLFW's process-wide error callback: the description goes to standard error unchanged.
-void errorCallback(int code, const char *description);
+void errorCallback(int code, const char* description);
+
+// The window's callbacks. Key and button codes are GLFW's.
+// Copies the modifier flags into Keyboard on every event; presses and releases reach its
+// listeners, repeats do not.
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
+// Hands Mouse the position with y counted upwards from the bottom edge of the window.
+void cursorPositionCallback(GLFWwindow* window, double x, double y);
+// The wheel's vertical offset replaces Mouse's scrollDelta.
+void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
+// Focus lost: input goes inactive (cursor released, input callbacks removed, held keys and buttons
+// forgotten). Focus gained: the next click inside the window makes it active again.
+void windowFocusCallback(GLFWwindow* window, int focused);
+// The mouse-button callback while input waits to become active: a click inside the window
+// restores input and is not passed on to Mouse.
+void refocusClickCallback(GLFWwindow* window, int button, int action, int mods);
 
 } // namespace vesk

@@ -17,14 +17,14 @@ using Settings = class Configuration;
 
 const std::string folder = "configuration-tests";
 
-std::string writeFile(const std::string &name, const std::string &text) {
+std::string writeFile(const std::string& name, const std::string& text) {
 	std::filesystem::create_directories(folder);
 	const std::string path = folder + "/" + name;
 	std::ofstream(path, std::ios::trunc) << text;
 	return path;
 }
 
-std::string fileText(const std::string &path) {
+std::string fileText(const std::string& path) {
 	std::ifstream file(path);
 	std::stringstream text;
 	text << file.rdbuf();
@@ -39,7 +39,7 @@ Settings defaults() {
 	return settings;
 }
 
-void expectSame(const Settings &expected, const Settings &actual) {
+void expectSame(const Settings& expected, const Settings& actual) {
 	EXPECT_EQ(expected.fullscreen, actual.fullscreen);
 	EXPECT_EQ(expected.resolution.x, actual.resolution.x);
 	EXPECT_EQ(expected.resolution.y, actual.resolution.y);
@@ -86,16 +86,16 @@ TEST(ConfigurationTest, MissingFileIsWrittenWithDefaultsAndReadBack) {
 
 TEST(ConfigurationTest, FileValuesAndTheirDefaults) {
 	struct Case {
-		const char *name;
-		const char *text;
-		std::function<void(Settings &)> expect;
+		const char* name;
+		const char* text;
+		std::function<void(Settings&)> expect;
 	};
 	const Case cases[] = {
-	    {"only fps", R"({"fps": 30})", [](Settings &s) { s.fps = 30; }},
+	    {"only fps", R"({"fps": 30})", [](Settings& s) { s.fps = 30; }},
 	    {"every key",
 	     R"({"fullscreen": true, "resolution": {"x": 1280, "y": 720}, "fps": 144.5, "rngSeed": 7, "monitor": 2,
 	         "title": "Nimbus", "useLibOVR": true, "nodeCounting": true, "gain": {"master": 0.5}})",
-	     [](Settings &s) {
+	     [](Settings& s) {
 		     s.fullscreen = true;
 		     s.resolution = {1280, 720};
 		     s.fps = 144.5;
@@ -107,21 +107,21 @@ TEST(ConfigurationTest, FileValuesAndTheirDefaults) {
 		     s.gain["master"] = 0.5f;
 	     }},
 	    {"gains merged", R"({"gain": {"music": 0.5, "ambient": 0.25}})",
-	     [](Settings &s) {
+	     [](Settings& s) {
 		     s.gain["music"] = 0.5f;
 		     s.gain["ambient"] = 0.25f;
 	     }},
-	    {"null gain", R"({"gain": null})", [](Settings &) {}},
+	    {"null gain", R"({"gain": null})", [](Settings&) {}},
 	    {"resolution x only", R"({"resolution": {"x": 1280}})",
-	     [](Settings &s) {
+	     [](Settings& s) {
 		     s.resolution = {1280, 0};
 	     }},
 	    {"comments", "// written by hand\n{\n\t/* thirty */ \"fps\": 30 // per second\n}\n",
-	     [](Settings &s) { s.fps = 30; }},
-	    {"whole real as integer", R"({"monitor": 1.0})", [](Settings &s) { s.monitor = 1; }},
-	    {"negative monitor kept for start-up", R"({"monitor": -2})", [](Settings &s) { s.monitor = -2; }},
+	     [](Settings& s) { s.fps = 30; }},
+	    {"whole real as integer", R"({"monitor": 1.0})", [](Settings& s) { s.monitor = 1; }},
+	    {"negative monitor kept for start-up", R"({"monitor": -2})", [](Settings& s) { s.monitor = -2; }},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		const std::string path = writeFile("values.json", c.text);
 		LogCapture log;
@@ -152,13 +152,13 @@ TEST(ConfigurationTest, NegativeSeedTakesTheClockAndZeroStaysZero) {
 // Values of the wrong kind are reported and replaced by their defaults; nothing throws.
 TEST(ConfigurationTest, ValuesOfTheWrongKindWarnAndUseTheirDefaults) {
 	struct Case {
-		const char *text;
-		const char *warning;
-		std::function<void(Settings &)> expect;
+		const char* text;
+		const char* warning;
+		std::function<void(Settings&)> expect;
 	};
 	const Case cases[] = {
 	    {R"({"fps": "fast", "monitor": 1})", "\"fps\" is not a number; 60 is used.",
-	     [](Settings &s) { s.monitor = 1; }},
+	     [](Settings& s) { s.monitor = 1; }},
 	    {R"({"fps": 0})", "\"fps\" must be above 0; 60 is used.", nullptr},
 	    {R"({"fps": -30})", "\"fps\" must be above 0; 60 is used.", nullptr},
 	    {R"({"fps": true})", "\"fps\" is not a number; 60 is used.", nullptr},
@@ -166,17 +166,17 @@ TEST(ConfigurationTest, ValuesOfTheWrongKindWarnAndUseTheirDefaults) {
 	    {R"({"monitor": 1.5})", "\"monitor\" is not a whole number; 0 is used.", nullptr},
 	    {R"({"rngSeed": 1e20})", "\"rngSeed\" is not a whole number; 0 is used.", nullptr},
 	    {R"({"resolution": {"x": "wide", "y": 600}})", "\"resolution.x\" is not a whole number; 0 is used.",
-	     [](Settings &s) { s.resolution.y = 600; }},
+	     [](Settings& s) { s.resolution.y = 600; }},
 	    {R"({"resolution": [800, 600]})", "\"resolution\" is not an object with \"x\" and \"y\"; 0 by 0 is used.",
 	     nullptr},
 	    {R"({"fullscreen": "yes"})", "\"fullscreen\" is not true or false; false is used.", nullptr},
 	    {R"({"title": 42})", "\"title\" is not a text; \"Untitled\" is used.", nullptr},
 	    {R"({"gain": {"music": "loud", "sfx": 0.5, "ambient": "soft"}})",
-	     "the gain \"music\" is not a number and is ignored.", [](Settings &s) { s.gain["sfx"] = 0.5f; }},
+	     "the gain \"music\" is not a number and is ignored.", [](Settings& s) { s.gain["sfx"] = 0.5f; }},
 	    {R"({"gain": 0.5})", "\"gain\" is not an object of names and numbers; 1 for every gain is used.", nullptr},
 	    {R"([1, 2])", "the settings are not a JSON object; the defaults are used.", nullptr},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
 		const std::string path = writeFile("wrong.json", c.text);
 		LogCapture log;

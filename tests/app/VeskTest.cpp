@@ -21,18 +21,18 @@
 namespace {
 int pretendMonitorCount = -1;
 
-template <typename Function> Function realGlfw(const char *name) {
+template <typename Function> Function realGlfw(const char* name) {
 	return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 } // namespace
 
-extern "C" GLFWmonitor **glfwGetMonitors(int *count) {
-	static const auto real = realGlfw<GLFWmonitor **(*)(int *)>("glfwGetMonitors");
-	GLFWmonitor **monitors = real(count);
+extern "C" GLFWmonitor** glfwGetMonitors(int* count) {
+	static const auto real = realGlfw<GLFWmonitor** (*)(int*)>("glfwGetMonitors");
+	GLFWmonitor** monitors = real(count);
 	if (pretendMonitorCount < 0 || monitors == nullptr) {
 		return monitors;
 	}
-	static GLFWmonitor *repeated[8];
+	static GLFWmonitor* repeated[8];
 	for (int i = 0; i < pretendMonitorCount; i++) {
 		repeated[i] = monitors[0];
 	}
@@ -40,14 +40,14 @@ extern "C" GLFWmonitor **glfwGetMonitors(int *count) {
 	return pretendMonitorCount == 0 ? nullptr : repeated;
 }
 
-extern "C" GLFWmonitor *glfwGetPrimaryMonitor() {
-	static const auto real = realGlfw<GLFWmonitor *(*)()>("glfwGetPrimaryMonitor");
+extern "C" GLFWmonitor* glfwGetPrimaryMonitor() {
+	static const auto real = realGlfw<GLFWmonitor* (*)()>("glfwGetPrimaryMonitor");
 	return pretendMonitorCount == 0 ? nullptr : real();
 }
 
 namespace {
 
-void writeConfig(const std::string &text) {
+void writeConfig(const std::string& text) {
 	std::filesystem::create_directories("data");
 	std::ofstream("data/config.json", std::ios::trunc) << text;
 }
@@ -56,7 +56,7 @@ struct WindowPlace {
 	int x, y, width, height;
 };
 
-WindowPlace placeOf(GLFWwindow *window) {
+WindowPlace placeOf(GLFWwindow* window) {
 	WindowPlace place{};
 	glfwGetWindowPos(window, &place.x, &place.y);
 	glfwGetWindowSize(window, &place.width, &place.height);
@@ -65,13 +65,13 @@ WindowPlace placeOf(GLFWwindow *window) {
 
 // Where a window of this size sits when centred on the chosen monitor.
 WindowPlace centred(int width, int height) {
-	const GLFWvidmode *mode = glfwGetVideoMode(vesk::monitor);
+	const GLFWvidmode* mode = glfwGetVideoMode(vesk::monitor);
 	int x = 0, y = 0;
 	glfwGetMonitorPos(vesk::monitor, &x, &y);
 	return {x + (mode->width - width) / 2, y + (mode->height - height) / 2, width, height};
 }
 
-void expectPlace(const WindowPlace &expected, const WindowPlace &actual) {
+void expectPlace(const WindowPlace& expected, const WindowPlace& actual) {
 	EXPECT_EQ(expected.x, actual.x);
 	EXPECT_EQ(expected.y, actual.y);
 	EXPECT_EQ(expected.width, actual.width);
@@ -105,7 +105,7 @@ protected:
 TEST_F(VeskStartTest, FreshStartMakesFoldersWritesDefaultsAndCentresTheWindow) {
 	vesk::initialize();
 
-	for (const char *folder : {"data", "data/screenshots", "data/images"}) {
+	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
 		EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
 	}
 	ASSERT_TRUE(std::filesystem::exists("data/config.json"));
@@ -114,7 +114,7 @@ TEST_F(VeskStartTest, FreshStartMakesFoldersWritesDefaultsAndCentresTheWindow) {
 	EXPECT_EQ(vesk::title, "Untitled");
 
 	// Nine tenths of the primary monitor, truncated, centred on it.
-	const GLFWvidmode *mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+	const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
 	const int width = static_cast<int>(mode->width * 0.9);
 	const int height = static_cast<int>(mode->height * 0.9);
 	EXPECT_EQ(Configuration.resolution.x, width);
@@ -174,7 +174,7 @@ TEST_F(VeskStartTest, ConfiguredSizeAndTitle) {
 
 TEST_F(VeskStartTest, MonitorIndexIsClampedAndStoredBack) {
 	const struct { int monitors, configured, used; } cases[] = {{2, 5, 1}, {2, 1, 1}, {1, 3, 0}, {2, -3, 0}};
-	for (const auto &c : cases) {
+	for (const auto& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.configured << " of " << c.monitors);
 		pretendMonitorCount = c.monitors;
 		writeConfig(R"({"resolution": {"x": 320, "y": 240}, "monitor": )" + std::to_string(c.configured) + "}");
@@ -192,7 +192,7 @@ TEST_F(VeskStartTest, NoMonitorRaisesMonitorErrorBeforeReadingAVideoMode) {
 	try {
 		vesk::initialize();
 		FAIL() << "start-up went on without a monitor";
-	} catch (const std::runtime_error &error) {
+	} catch (const std::runtime_error& error) {
 		EXPECT_STREQ(error.what(), "monitor error");
 	}
 	EXPECT_EQ(vesk::window, nullptr);
@@ -205,7 +205,7 @@ TEST_F(VeskStartTest, WindowThatCannotBeMadeStopsGlfwAndThrows) {
 	try {
 		vesk::initialize();
 		ADD_FAILURE() << "a window of height 0 was made";
-	} catch (const std::runtime_error &error) {
+	} catch (const std::runtime_error& error) {
 		EXPECT_STREQ(error.what(), "some sort of window error?");
 	}
 	EXPECT_EQ(Configuration.resolution.x, 800);
@@ -220,8 +220,8 @@ TEST_F(VeskStartTest, FullScreenTakesTheNearestModeOfTheMonitor) {
 	writeConfig(R"({"fullscreen": true, "resolution": {"x": 1280, "y": 720}})");
 	vesk::initialize();
 	int count = 0;
-	const GLFWvidmode *modes = glfwGetVideoModes(vesk::monitor, &count);
-	const GLFWvidmode &chosen = modes[vesk::closestVideoMode(modes, count, 1280, 720)];
+	const GLFWvidmode* modes = glfwGetVideoModes(vesk::monitor, &count);
+	const GLFWvidmode& chosen = modes[vesk::closestVideoMode(modes, count, 1280, 720)];
 	EXPECT_EQ(glfwGetWindowMonitor(vesk::window), vesk::monitor);
 	int width = 0, height = 0;
 	glfwGetWindowSize(vesk::window, &width, &height);
@@ -231,7 +231,7 @@ TEST_F(VeskStartTest, FullScreenTakesTheNearestModeOfTheMonitor) {
 
 TEST_F(VeskStartTest, HeadMountedDisplayAskedFor) {
 	const struct {
-		const char *name;
+		const char* name;
 		ovrHmdDesc attached;
 		bool present;
 		int width, height;
@@ -241,7 +241,7 @@ TEST_F(VeskStartTest, HeadMountedDisplayAskedFor) {
 	};
 	const std::string noDisplay =
 	    "\"useLibOVR\" is set, but no head-mounted display was found; the window is made as usual.";
-	for (const auto &c : cases) {
+	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
 		log.clear();
 		ovrStandInDisplay = c.attached;
@@ -278,13 +278,13 @@ TEST(VeskVideoModeTest, NearestSumOfWidthAndHeightFirstOnATie) {
 	const GLFWvidmode tie[] = {{1048, 1000, 8, 8, 8, 60}, {952, 1000, 8, 8, 8, 60}};
 	const GLFWvidmode tieSwapped[] = {tie[1], tie[0]};
 	const struct {
-		const GLFWvidmode *modes;
+		const GLFWvidmode* modes;
 		int count, width, height, chosen;
 	} cases[] = {
 	    {common, 3, 1280, 720, 1}, {common, 3, 1, 1, 0},           {common, 3, 4000, 3000, 2},
 	    {tie, 2, 1000, 1000, 0},   {tieSwapped, 2, 1000, 1000, 0}, {common, 0, 1280, 720, -1},
 	};
-	for (const auto &c : cases) {
+	for (const auto& c : cases) {
 		EXPECT_EQ(vesk::closestVideoMode(c.modes, c.count, c.width, c.height), c.chosen)
 		    << c.width << " x " << c.height << " among " << c.count;
 	}
@@ -301,7 +301,7 @@ TEST(VeskStepTest, DeltaIsClampedToOneFrame) {
 	    {2.0, 1.99, -0.01, -0.6, true},
 	};
 	Configuration.fps = 60;
-	for (const auto &c : cases) {
+	for (const auto& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.previous << " to " << c.now);
 		vesk::previousTime = c.previous;
 		vesk::updateStep(c.now);
