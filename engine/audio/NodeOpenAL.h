@@ -12,7 +12,7 @@
 // Audio classes take NodeOpenAL as a virtual base beside the other Node interfaces, so they carry
 // a second, unused Node part on purpose; the compiler's note about that base being ambiguous is
 // expected and silenced around their definitions with this pair of macros.
-#define VESK_AUDIO_SECOND_NODE_BEGIN                                                                                  \
+#define VESK_AUDIO_SECOND_NODE_BEGIN                                                                                   \
 	_Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winaccessible-base\"")
 #define VESK_AUDIO_SECOND_NODE_END _Pragma("GCC diagnostic pop")
 

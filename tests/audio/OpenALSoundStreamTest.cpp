@@ -207,9 +207,14 @@ TEST_F(OpenALSoundStreamTest, ChunkSizesThatCannotWorkAreRefused) {
 		const char* warning;
 	};
 	const Case cases[] = {
-	    {"10000.wav", 0, 4, "Sound stream \"10000.wav\" will not play: 0 samples per chunk is not a positive multiple of its 1 channel"},
-	    {"10000.wav", -4410, 4, "Sound stream \"10000.wav\" will not play: -4410 samples per chunk is not a positive multiple of its 1 channel"},
-	    {"stereo-5000.wav", 4411, 4, "Sound stream \"stereo-5000.wav\" will not play: 4411 samples per chunk is not a positive multiple of its 2 channels"},
+	    {"10000.wav", 0, 4,
+	     "Sound stream \"10000.wav\" will not play: 0 samples per chunk is not a positive multiple of its 1 channel"},
+	    {"10000.wav", -4410, 4,
+	     "Sound stream \"10000.wav\" will not play: -4410 samples per chunk is not a positive multiple of its 1 "
+	     "channel"},
+	    {"stereo-5000.wav", 4411, 4,
+	     "Sound stream \"stereo-5000.wav\" will not play: 4411 samples per chunk is not a positive multiple of its 2 "
+	     "channels"},
 	    {"10000.wav", 4410, 0, "Sound stream \"10000.wav\" will not play: it needs at least one buffer, not 0"},
 	};
 	for (const Case& c : cases) {

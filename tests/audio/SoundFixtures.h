@@ -56,7 +56,8 @@ inline bool writeTone(const std::string& path, long frames, double amplitude) {
 	}
 	std::vector<short> data(static_cast<size_t>(frames));
 	for (long i = 0; i < frames; ++i) {
-		data[static_cast<size_t>(i)] = static_cast<short>(std::lround(32767.0 * amplitude * std::sin(i * 2.0 * M_PI / 100.0)));
+		data[static_cast<size_t>(i)] =
+		    static_cast<short>(std::lround(32767.0 * amplitude * std::sin(i * 2.0 * M_PI / 100.0)));
 	}
 	sf_writef_short(file, data.data(), frames);
 	sf_close(file);
@@ -97,7 +98,8 @@ inline bool pumpUntil(OpenAL_Sound& sound, const std::function<bool()>& done, do
 
 // Updates the sound for the given time.
 inline void pumpFor(OpenAL_Sound& sound, double seconds) {
-	pumpUntil(sound, [] { return false; }, seconds);
+	pumpUntil(
+	    sound, [] { return false; }, seconds);
 }
 
 inline std::string absolutePath(const std::string& name) {
