@@ -81,29 +81,23 @@ TEST(OpenALBuffer, DecodesWholeFilesIntoSixteenBitSamples) {
 	}
 }
 
-TEST(OpenALBuffer, NullPathMakesAnEmptyMonoBuffer) {
-	LogCapture log;
-	OpenAL_Buffer buffer(nullptr);
-	EXPECT_TRUE(log.entries.empty());
-	EXPECT_NE(buffer.bufferId, 0u);
-	EXPECT_EQ(buffer.sampleCount, 0);
-	EXPECT_EQ(buffer.sampleRate, 0);
-	EXPECT_EQ(buffer.samples, nullptr);
-	EXPECT_EQ(buffer.format, AL_FORMAT_MONO16);
-	EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), 0);
-}
-
-TEST(OpenALBuffer, FileThatCannotBeOpenedWarnsAndStaysEmpty) {
+TEST(OpenALBuffer, NullPathOrUnreadableFileLeavesAnEmptyMonoBuffer) {
 	std::ofstream("not-a-sound.wav") << "plain text, not a sound";
-	for (const char* path : {"no-such-file.wav", "not-a-sound.wav", "."}) {
-		SCOPED_TRACE(path);
+	// A null path is an empty buffer on purpose; the others are reported with libsndfile's reason.
+	for (const char* path : {static_cast<const char*>(nullptr), "no-such-file.wav", "not-a-sound.wav", "."}) {
+		SCOPED_TRACE(path == nullptr ? "null" : path);
 		LogCapture log;
 		OpenAL_Buffer buffer(path);
-		const std::string prefix = "Sound file \"" + std::string(path) + "\" could not be opened: ";
 		const auto warnings = log.texts(Log::Level::Warning);
-		ASSERT_EQ(warnings.size(), 1u);
-		EXPECT_EQ(warnings[0].substr(0, prefix.size()), prefix);
-		EXPECT_GT(warnings[0].size(), prefix.size()) << "the reason is missing";
+		if (path == nullptr) {
+			EXPECT_TRUE(log.entries.empty());
+		} else {
+			const std::string prefix = "Sound file \"" + std::string(path) + "\" could not be opened: ";
+			ASSERT_EQ(warnings.size(), 1u);
+			EXPECT_EQ(warnings[0].substr(0, prefix.size()), prefix);
+			EXPECT_GT(warnings[0].size(), prefix.size()) << "the reason is missing";
+		}
+		EXPECT_NE(buffer.bufferId, 0u);
 		EXPECT_EQ(buffer.sampleCount, 0);
 		EXPECT_EQ(buffer.sampleRate, 0);
 		EXPECT_EQ(buffer.samples, nullptr);

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 using namespace soundfixtures;
@@ -25,7 +26,10 @@ void playThrough(OpenAL_Sound& sound, bool loop = false) {
 	std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
-[[noreturn]] void finishRecording() {
+// Child side: records what the body plays into the WAV, completes the file and ends the process.
+[[noreturn]] void recordInThisProcess(const std::string& wav, const std::function<void()>& body) {
+	recordOutputTo(wav, wav + ".conf");
+	body();
 	closeAudioDevice();
 	std::exit(0);
 }
@@ -36,22 +40,17 @@ TEST(AudioOutputDeathTest, GainProductIsHeardAsThatFractionOfTheAmplitude) {
 	const std::string wav = absolutePath("gain-product.wav");
 	std::remove(wav.c_str());
 	ASSERT_TRUE(writeTone("tone.wav", 6615, 0.5));
-	EXPECT_EXIT(
-	    {
-		    recordOutputTo(wav, absolutePath("gain-product.conf"));
-		    {
-			    OpenAL_SoundSimple sound("tone.wav", false, false, "music");
-			    playThrough(sound);
-			    OpenAL_Sound::masterGain = 0.5f;
-			    OpenAL_Sound::categoricalGain["music"] = 0.5f;
-			    playThrough(sound);
-			    // A category the table lacks is silent.
-			    OpenAL_SoundSimple unknown("tone.wav", false, false, "unheard");
-			    playThrough(unknown);
-		    }
-		    finishRecording();
-	    },
-	    testing::ExitedWithCode(0), "");
+	const auto play = [] {
+		OpenAL_SoundSimple sound("tone.wav", false, false, "music");
+		playThrough(sound);
+		OpenAL_Sound::masterGain = 0.5f;
+		OpenAL_Sound::categoricalGain["music"] = 0.5f;
+		playThrough(sound);
+		// A category the table lacks is silent.
+		OpenAL_SoundSimple unknown("tone.wav", false, false, "unheard");
+		playThrough(unknown);
+	};
+	EXPECT_EXIT(recordInThisProcess(wav, play), testing::ExitedWithCode(0), "");
 	const auto bursts = readBursts(wav);
 	ASSERT_EQ(bursts.size(), 2u);
 	EXPECT_GT(bursts[0].peak, 0.2f);
@@ -65,22 +64,17 @@ TEST(AudioOutputDeathTest, StreamIsHeardWholeAndLoopsWithoutGaps) {
 	const std::string wav = absolutePath("stream.wav");
 	std::remove(wav.c_str());
 	ASSERT_TRUE(writeTone("tone-10000.wav", 10000, 0.5));
-	EXPECT_EXIT(
-	    {
-		    recordOutputTo(wav, absolutePath("stream.conf"));
-		    {
-			    OpenAL_SoundStream once("tone-10000.wav", false, 4410, 4, "music");
-			    playThrough(once);
-			    OpenAL_SoundStream looped("tone-10000.wav", false, 4410, 4, "music");
-			    looped.play(true);
-			    // Two and a half rounds of the file.
-			    pumpFor(looped, 25000 / 44100.0);
-			    looped.stop();
-			    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-		    }
-		    finishRecording();
-	    },
-	    testing::ExitedWithCode(0), "");
+	const auto play = [] {
+		OpenAL_SoundStream once("tone-10000.wav", false, 4410, 4, "music");
+		playThrough(once);
+		OpenAL_SoundStream looped("tone-10000.wav", false, 4410, 4, "music");
+		looped.play(true);
+		// Two and a half rounds of the file.
+		pumpFor(looped, 25000 / 44100.0);
+		looped.stop();
+		std::this_thread::sleep_for(std::chrono::milliseconds(60));
+	};
+	EXPECT_EXIT(recordInThisProcess(wav, play), testing::ExitedWithCode(0), "");
 	const auto bursts = readBursts(wav);
 	ASSERT_EQ(bursts.size(), 2u);
 	// The short last chunk (1180 samples) is heard too.

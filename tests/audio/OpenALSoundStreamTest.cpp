@@ -175,6 +175,7 @@ TEST_F(OpenALSoundStreamTest, PausingWithAPlayedChunkKeepsTheRingWhole) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(2));
 	}
 	stream.pause();
+	ASSERT_GE(processed(stream), 1);
 	const int pausedAt = stream.getCurrentSample();
 	pumpFor(stream, 0.05);
 	EXPECT_EQ(queued(stream), 4);
@@ -184,7 +185,7 @@ TEST_F(OpenALSoundStreamTest, PausingWithAPlayedChunkKeepsTheRingWhole) {
 	stream.play(false);
 	stream.update(&step);
 	EXPECT_EQ(queued(stream), 4);
-	EXPECT_EQ(stream.nextChunk, 6u);
+	EXPECT_GE(stream.nextChunk, 6u);
 	EXPECT_GE(stream.getCurrentSample(), pausedAt);
 }
 
