@@ -41,7 +41,7 @@ public:
 
 	// The source's sample offset while playing or paused, else -1.
 	virtual int getCurrentSample();
-	virtual void play(bool loop = false);
+	virtual void play(bool loop);
 	virtual void pause();
 	virtual void stop();
 	// Reads the source state back and places a positional source at the first parent's position.

@@ -36,7 +36,7 @@ public:
 	// Interleaved samples played so far, at most the file's last sample; -1 before the start.
 	int getCurrentSample() override;
 	// Resumes a paused stream; otherwise starts from the beginning.
-	void play(bool loop = false) override;
+	void play(bool loop) override;
 	// Only a playing stream pauses.
 	void pause() override;
 	// Stops and rewinds to the beginning.

@@ -20,8 +20,8 @@ using namespace soundfixtures;
 namespace {
 
 // Child side: plays each sound to its end, with a short silence after it.
-void playThrough(OpenAL_Sound& sound, bool loop = false) {
-	sound.play(loop);
+void playThrough(OpenAL_Sound& sound) {
+	sound.play(false);
 	pumpUntil(sound, [&] { return sound.source->state == AL_STOPPED; });
 	std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
