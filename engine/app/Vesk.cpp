@@ -1,11 +1,14 @@
 #include "app/Vesk.h"
 
 #include "app/Configuration.h"
+#include "audio/NodeOpenAL.h"
+#include "audio/OpenAL_Sound.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/Mouse.h"
 #include "core/Random.h"
 
+#include <AL/alc.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <ft2build.h>
@@ -151,7 +154,13 @@ void initialize() {
 
 	seedRNG(static_cast<unsigned>(Configuration.rngSeed));
 
-	// The audio gains are handed over here.
+	for (const auto& entry : Configuration.gain) {
+		if (entry.first == "master") {
+			OpenAL_Sound::masterGain = entry.second;
+		} else {
+			OpenAL_Sound::categoricalGain[entry.first] = entry.second;
+		}
+	}
 
 	chooseMonitor();
 	window = initWindow();
@@ -347,6 +356,16 @@ void destruct() {
 	if (freetypeLibrary != nullptr) {
 		FT_Done_FreeType(freetypeLibrary);
 		freetypeLibrary = nullptr;
+	}
+
+	if (NodeOpenAL::inited) {
+		// A context is made not current before it is destroyed.
+		alcMakeContextCurrent(nullptr);
+		alcDestroyContext(NodeOpenAL::context);
+		alcCloseDevice(NodeOpenAL::device);
+		NodeOpenAL::context = nullptr;
+		NodeOpenAL::device = nullptr;
+		NodeOpenAL::inited = false;
 	}
 
 	Log::info("*** Vesk Destruction ***");

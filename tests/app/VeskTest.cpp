@@ -3,12 +3,17 @@
 
 #include "app/Vesk.h"
 #include "app/Configuration.h"
+#include "audio/NodeOpenAL.h"
+#include "audio/OpenAL_Sound.h"
 
 #include "support/LogCapture.h"
 
+#include <AL/alc.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <dlfcn.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,13 +26,13 @@
 namespace {
 int pretendMonitorCount = -1;
 
-template <typename Function> Function realGlfw(const char* name) {
+template <typename Function> Function realFunction(const char* name) {
 	return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 } // namespace
 
 extern "C" GLFWmonitor** glfwGetMonitors(int* count) {
-	static const auto real = realGlfw<GLFWmonitor** (*)(int*)>("glfwGetMonitors");
+	static const auto real = realFunction<GLFWmonitor** (*)(int*)>("glfwGetMonitors");
 	GLFWmonitor** monitors = real(count);
 	if (pretendMonitorCount < 0 || monitors == nullptr) {
 		return monitors;
@@ -41,8 +46,24 @@ extern "C" GLFWmonitor** glfwGetMonitors(int* count) {
 }
 
 extern "C" GLFWmonitor* glfwGetPrimaryMonitor() {
-	static const auto real = realGlfw<GLFWmonitor* (*)()>("glfwGetPrimaryMonitor");
+	static const auto real = realFunction<GLFWmonitor* (*)()>("glfwGetPrimaryMonitor");
 	return pretendMonitorCount == 0 ? nullptr : real();
+}
+
+// GLEW and FreeType start on any display; these let a test make them fail.
+namespace {
+bool failGlew = false;
+bool failFreeType = false;
+} // namespace
+
+extern "C" GLenum glewInit() {
+	static const auto real = realFunction<GLenum (*)()>("glewInit");
+	return failGlew ? GLEW_ERROR_NO_GL_VERSION : real();
+}
+
+extern "C" FT_Error FT_Init_FreeType(FT_Library* library) {
+	static const auto real = realFunction<FT_Error (*)(FT_Library*)>("FT_Init_FreeType");
+	return failFreeType ? FT_Err_Out_Of_Memory : real(library);
 }
 
 namespace {
@@ -262,6 +283,41 @@ TEST_F(VeskStartTest, HeadMountedDisplayAskedFor) {
 	}
 }
 
+TEST_F(VeskStartTest, ConfiguredGainsReachAudio) {
+	writeConfig(R"({"resolution": {"x": 320, "y": 240}, "gain": {"master": 0.5, "music": 0.25, "ambient": 0.75}})");
+	vesk::initialize();
+	const auto categories = OpenAL_Sound::categoricalGain;
+	const float master = OpenAL_Sound::masterGain;
+	OpenAL_Sound::masterGain = 1;
+	OpenAL_Sound::categoricalGain.erase("ambient");
+	OpenAL_Sound::categoricalGain["music"] = 1;
+
+	EXPECT_EQ(master, 0.5f);
+	EXPECT_EQ(categories, (std::map<std::string, float>{
+	                          {"ambient", 0.75f}, {"music", 0.25f}, {"other", 1.f}, {"sfx", 1.f}, {"voice", 1.f}}));
+}
+
+TEST_F(VeskStartTest, ShutDownClosesTheAudioDeviceAndStartUpMayOpenItAgain) {
+	writeConfig(R"({"resolution": {"x": 320, "y": 240}})");
+	for (int run = 1; run <= 2; run++) {
+		SCOPED_TRACE(testing::Message() << "run " << run);
+		vesk::initialize();
+		// The first audio object opens the device.
+		NodeOpenAL::initOpenAL();
+		if (!NodeOpenAL::inited) {
+			GTEST_SKIP() << "no audio device (run with ALSOFT_DRIVERS=null)";
+		}
+		EXPECT_EQ(alcGetCurrentContext(), NodeOpenAL::context);
+
+		vesk::destruct();
+		EXPECT_FALSE(NodeOpenAL::inited);
+		EXPECT_EQ(NodeOpenAL::context, nullptr);
+		EXPECT_EQ(NodeOpenAL::device, nullptr);
+		EXPECT_EQ(alcGetCurrentContext(), nullptr);
+		EXPECT_TRUE(log.hasInfo("*** Vesk Destruction ***"));
+	}
+}
+
 TEST(VeskStartDeathTest, GlfwThatCannotStartEndsWithStatusOne) {
 	std::filesystem::remove_all("data");
 	EXPECT_EXIT(
@@ -270,6 +326,23 @@ TEST(VeskStartDeathTest, GlfwThatCannotStartEndsWithStatusOne) {
 		    vesk::initialize();
 	    },
 	    testing::ExitedWithCode(1), "DISPLAY");
+}
+
+TEST(VeskStartDeathTest, GlewOrFreeTypeThatCannotStartEndTheProgram) {
+	std::filesystem::remove_all("data");
+	writeConfig(R"({"resolution": {"x": 320, "y": 240}})");
+	EXPECT_DEATH(
+	    {
+		    failGlew = true;
+		    vesk::initialize();
+	    },
+	    "\nERROR: Missing GL version\n$");
+	EXPECT_DEATH(
+	    {
+		    failFreeType = true;
+		    vesk::initialize();
+	    },
+	    "\nCouldn't initialize FreeType library\n$");
 }
 
 TEST(VeskVideoModeTest, NearestSumOfWidthAndHeightFirstOnATie) {
