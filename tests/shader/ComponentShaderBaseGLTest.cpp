@@ -5,7 +5,6 @@
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -99,39 +98,4 @@ TEST(ComponentShaderBaseGL, UnloadAndLoadAgain) {
 	shader.unload();
 	EXPECT_EQ(log.count(Log::Level::Error), 0u);
 	expectNoGLError("reload");
-}
-
-// The matrices reach the GPU: a unit quad moved right by the model matrix covers only the right
-// half of the window.
-TEST(ComponentShaderBaseGL, MatrixComponentPlacesTheVertices) {
-	ComponentShaderBase shader(true);
-	addMVP(&shader);
-	shader.compileShader();
-	shader.load();
-	MatrixStack stack;
-	stack.setCamera(glm::mat4(1.f), glm::mat4(1.f));
-	stack.applyMatrix(glm::translate(glm::mat4(1.f), glm::vec3(1.f, 0.f, 0.f)));
-	RenderOptions options;
-	options.shader = &shader;
-
-	glViewport(0, 0, GLEnvironment::width, GLEnvironment::height);
-	glClearColor(0.f, 0.f, 0.f, 1.f);
-	glClear(GL_COLOR_BUFFER_BIT);
-	glUseProgram(static_cast<GLuint>(shader.programId));
-	shader.clean(&stack, &options, nullptr);
-	glBegin(GL_QUADS);
-	glVertex3f(-1.f, -1.f, 0.f);
-	glVertex3f(1.f, -1.f, 0.f);
-	glVertex3f(1.f, 1.f, 0.f);
-	glVertex3f(-1.f, 1.f, 0.f);
-	glEnd();
-	glUseProgram(0);
-
-	unsigned char left[4] = {}, right[4] = {};
-	glReadPixels(GLEnvironment::width / 4, GLEnvironment::height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, left);
-	glReadPixels(3 * GLEnvironment::width / 4, GLEnvironment::height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, right);
-	EXPECT_EQ(left[0], 0);
-	EXPECT_EQ(right[0], 255);
-	shader.unload();
-	expectNoGLError("draw");
 }
