@@ -6,40 +6,28 @@
 
 #include <algorithm>
 
-std::vector<Shader *> Shader::liveShaders;
+std::vector<Shader*> Shader::liveShaders;
 
 namespace {
 
-// An info log as text, without the terminating zero GL counts in its length.
-std::string shaderInfoLog(GLuint stage) {
+// The info log of a shader stage or a program as text, without the terminating zero GL counts
+// in its length.
+std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSHADERINFOLOGPROC getLog) {
 	GLint length = 0;
-	glGetShaderiv(stage, GL_INFO_LOG_LENGTH, &length);
+	getParameter(object, GL_INFO_LOG_LENGTH, &length);
 	if (length <= 0) {
 		return std::string();
 	}
 	std::string log(static_cast<size_t>(length), '\0');
 	GLsizei written = 0;
-	glGetShaderInfoLog(stage, length, &written, &log[0]);
-	log.resize(static_cast<size_t>(std::max(written, 0)));
-	return log;
-}
-
-std::string programInfoLog(GLuint program) {
-	GLint length = 0;
-	glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-	if (length <= 0) {
-		return std::string();
-	}
-	std::string log(static_cast<size_t>(length), '\0');
-	GLsizei written = 0;
-	glGetProgramInfoLog(program, length, &written, &log[0]);
+	getLog(object, length, &written, &log[0]);
 	log.resize(static_cast<size_t>(std::max(written, 0)));
 	return log;
 }
 
 } // namespace
 
-Shader::Shader(const std::string &file, bool hasGeometryShader, bool autoRelease) : NodeResource(autoRelease) {
+Shader::Shader(const std::string& file, bool hasGeometryShader, bool autoRelease) : NodeResource(autoRelease) {
 	std::string vertex = readFile(file + ".vert");
 	std::string fragment = readFile(file + ".frag");
 	if (hasGeometryShader) {
@@ -61,7 +49,7 @@ Shader::~Shader() {
 	}
 }
 
-void Shader::setSource(const std::string &vertex, const std::string &fragment) {
+void Shader::setSource(const std::string& vertex, const std::string& fragment) {
 	vertexSource = vertex;
 	fragmentSource = fragment;
 	geometrySource.clear();
@@ -70,7 +58,7 @@ void Shader::setSource(const std::string &vertex, const std::string &fragment) {
 	isCompiled = false;
 }
 
-void Shader::setSource(const std::string &vertex, const std::string &fragment, const std::string &geometry) {
+void Shader::setSource(const std::string& vertex, const std::string& fragment, const std::string& geometry) {
 	vertexSource = vertex;
 	fragmentSource = fragment;
 	geometrySource = geometry;
@@ -79,9 +67,9 @@ void Shader::setSource(const std::string &vertex, const std::string &fragment, c
 	isCompiled = false;
 }
 
-void Shader::configureUniforms(MatrixStack *, RenderOptions *, NodeRenderable *) {}
+void Shader::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {}
 
-void Shader::clean(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable) {
+void Shader::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
 	if (isDirty) {
 		configureUniforms(matrixStack, renderOptions, renderable);
 		isDirty = false;
@@ -92,9 +80,9 @@ void Shader::makeDirty() {
 	isDirty = true;
 }
 
-GLuint Shader::compileStage(GLenum type, const std::string &source) {
+GLuint Shader::compileStage(GLenum type, const std::string& source) {
 	GLuint stage = glCreateShader(type);
-	const GLchar *text = source.c_str();
+	const GLchar* text = source.c_str();
 	const GLint length = static_cast<GLint>(source.size());
 	glShaderSource(stage, 1, &text, &length);
 	glCompileShader(stage);
@@ -103,7 +91,7 @@ GLuint Shader::compileStage(GLenum type, const std::string &source) {
 	if (status == GL_TRUE) {
 		return stage;
 	}
-	std::string log = shaderInfoLog(stage);
+	std::string log = infoLog(stage, glGetShaderiv, glGetShaderInfoLog);
 	glDeleteShader(stage);
 	Log::error("Shader could not be compiled.\n\n" + source + "\n\n\t" + log);
 	return 0;
@@ -147,7 +135,7 @@ void Shader::load() {
 			numLightsLocation = glGetUniformLocation(program, GLSL_NUM_LIGHTS.c_str());
 		} else {
 			// The id stays behind, so a later unload finds no program under it and says so.
-			std::string log = programInfoLog(program);
+			std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
 			glDeleteProgram(program);
 			Log::error("Shader could not be loaded" + log);
 		}

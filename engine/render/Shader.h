@@ -19,7 +19,7 @@ class RenderOptions;
 class Shader : public virtual NodeResource {
 public:
 	// Every shader from construction to destruction, in construction order.
-	static std::vector<Shader *> liveShaders;
+	static std::vector<Shader*> liveShaders;
 
 	GLint numLightsLocation = -1;
 	GLint aVertexPosition = -1;
@@ -39,19 +39,19 @@ public:
 
 	// Reads file + ".vert" and file + ".frag", and file + ".geom" when hasGeometryShader is set.
 	// Compiles nothing.
-	Shader(const std::string &file, bool hasGeometryShader, bool autoRelease);
+	Shader(const std::string& file, bool hasGeometryShader, bool autoRelease);
 	// No sources; auto-release.
 	Shader();
 	~Shader() override;
 
-	void setSource(const std::string &vertexSource, const std::string &fragmentSource);
-	void setSource(const std::string &vertexSource, const std::string &fragmentSource,
-	               const std::string &geometrySource);
+	void setSource(const std::string& vertexSource, const std::string& fragmentSource);
+	void setSource(const std::string& vertexSource, const std::string& fragmentSource,
+	               const std::string& geometrySource);
 
 	// Sets the program's uniforms for a draw; renderable is null in the frame's pre-pass.
-	virtual void configureUniforms(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable);
+	virtual void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable);
 	// Configures the uniforms once when dirty. The program must be current.
-	virtual void clean(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable);
+	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable);
 	virtual void makeDirty();
 
 	// Compiles and links the stored sources when not loaded. Sources stored while loaded take
@@ -62,5 +62,5 @@ public:
 
 private:
 	// The compiled stage object, or 0 when the stage failed (reported).
-	static GLuint compileStage(GLenum type, const std::string &source);
+	static GLuint compileStage(GLenum type, const std::string& source);
 };

@@ -27,7 +27,7 @@ std::string ComponentShaderBase::buildVertexShader() {
 	if (geometryComponent != nullptr) {
 		text += geometryComponent->getVertexVariablesString();
 	}
-	for (ShaderComponent *component : components) {
+	for (ShaderComponent* component : components) {
 		text += component->getVertexVariablesString();
 	}
 	text += "void main(){" + GLSL_NEWLINE;
@@ -36,7 +36,7 @@ std::string ComponentShaderBase::buildVertexShader() {
 	text += GLSL_TAB + "fragNormal" + geo + " = " + GLSL_VERTEX_NORMALS + GLSL_STATEMENT_END;
 	text += GLSL_TAB + GLSL_FRAG_COLOR + geo + "= " + GLSL_VERTEX_COLOR + GLSL_STATEMENT_END;
 	text += GLSL_TAB + GLSL_FRAG_UV + geo + " = " + GLSL_VERTEX_UVS + GLSL_STATEMENT_END;
-	for (ShaderComponent *component : components) {
+	for (ShaderComponent* component : components) {
 		text += component->getVertexBodyString();
 	}
 	if (geometryComponent != nullptr) {
@@ -53,16 +53,16 @@ std::string ComponentShaderBase::buildFragmentShader() {
 	text += "in vec4 " + GLSL_FRAG_COLOR + GLSL_STATEMENT_END;
 	text += "in vec2 " + GLSL_FRAG_UV + GLSL_STATEMENT_END;
 	text += "out vec4 " + GLSL_OUT_COLOR + GLSL_STATEMENT_END;
-	for (ShaderComponent *component : components) {
+	for (ShaderComponent* component : components) {
 		text += component->getFragmentVariablesString();
 	}
 	text += "void main(){" + GLSL_NEWLINE;
 	text += "vec4 modFrag = " + GLSL_FRAG_COLOR + GLSL_STATEMENT_END;
-	for (ShaderComponent *component : components) {
+	for (ShaderComponent* component : components) {
 		text += component->getFragmentBodyString();
 	}
 	text += GLSL_OUT_COLOR + " = vec4(1)" + GLSL_STATEMENT_END;
-	for (ShaderComponent *component : components) {
+	for (ShaderComponent* component : components) {
 		text += component->getOutColorMod();
 	}
 	text += "}";
@@ -83,7 +83,7 @@ void ComponentShaderBase::load() {
 		// Generate first: components appended since the last compileShader must reach the program.
 		compileShader();
 		Shader::load();
-		for (ShaderComponent *component : components) {
+		for (ShaderComponent* component : components) {
 			component->load();
 		}
 	}
@@ -91,27 +91,27 @@ void ComponentShaderBase::load() {
 
 void ComponentShaderBase::unload() {
 	if (loaded) {
-		for (ShaderComponent *component : components) {
+		for (ShaderComponent* component : components) {
 			component->unload();
 		}
 		Shader::unload();
 		makeDirty();
-		for (ShaderComponent *component : components) {
+		for (ShaderComponent* component : components) {
 			component->makeDirty();
 		}
 	}
 }
 
-void ComponentShaderBase::configureUniforms(MatrixStack *matrixStack, RenderOptions *renderOptions,
-                                            NodeRenderable *renderable) {
-	for (ShaderComponent *component : components) {
+void ComponentShaderBase::configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions,
+                                            NodeRenderable* renderable) {
+	for (ShaderComponent* component : components) {
 		component->configureUniforms(matrixStack, renderOptions, renderable);
 	}
 }
 
-void ComponentShaderBase::clean(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable) {
+void ComponentShaderBase::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
 	Shader::clean(matrixStack, renderOptions, renderable);
-	for (ShaderComponent *component : components) {
+	for (ShaderComponent* component : components) {
 		component->clean(matrixStack, renderOptions, renderable);
 	}
 	if (geometryComponent != nullptr) {

@@ -18,9 +18,9 @@ public:
 	// The light uniforms must be uploaded again; set for every composed shader each drawn frame.
 	bool lightsDirty = true;
 	// Optional geometry stage; not owned.
-	GeometryComponent *geometryComponent = nullptr;
+	GeometryComponent* geometryComponent = nullptr;
 	// Contribution order; owned. Callers append to it directly.
-	std::vector<ShaderComponent *> components;
+	std::vector<ShaderComponent*> components;
 
 	// Always auto-release, whatever the argument.
 	explicit ComponentShaderBase(bool autoRelease);
@@ -37,10 +37,10 @@ public:
 	void unload() override;
 
 	// Every component's configureUniforms, in list order.
-	void configureUniforms(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable) override;
+	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) override;
 	// Configures every component once when dirty, then cleans every component, then the geometry
 	// component. The program must be current and the render options' shader this one.
-	void clean(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable) override;
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) override;
 
 	std::string buildVertexShader();
 	std::string buildFragmentShader();

@@ -21,5 +21,5 @@ public:
 	// Placed after the components' vertex main-body code.
 	virtual std::string getVertexBodyEndString() = 0;
 	// Called at the end of every clean of the shader.
-	virtual void clean(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable) = 0;
+	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) = 0;
 };

@@ -2,9 +2,9 @@
 
 #include "shader/ComponentShaderBase.h"
 
-ShaderComponent::ShaderComponent(ComponentShaderBase *shader) : shader(shader) {}
+ShaderComponent::ShaderComponent(ComponentShaderBase* shader) : shader(shader) {}
 
-void ShaderComponent::clean(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable) {
+void ShaderComponent::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
 	if (isDirty) {
 		configureUniforms(matrixStack, renderOptions, renderable);
 		isDirty = false;

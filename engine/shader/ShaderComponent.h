@@ -16,12 +16,12 @@ class RenderOptions;
 class ShaderComponent : public NodeLoadable {
 public:
 	// The composed shader whose program the uniform locations are looked up in.
-	ComponentShaderBase *shader;
+	ComponentShaderBase* shader;
 	// The uniforms must be configured at the next clean.
 	bool isDirty = true;
 
 	// Does not append the component to the shader: the caller does, and the shader then owns it.
-	explicit ShaderComponent(ComponentShaderBase *shader);
+	explicit ShaderComponent(ComponentShaderBase* shader);
 
 	// Declarations of the vertex stage.
 	virtual std::string getVertexVariablesString() = 0;
@@ -35,10 +35,10 @@ public:
 	virtual std::string getOutColorMod() = 0;
 
 	// Uploads the component's uniforms; the shader's program is current.
-	virtual void configureUniforms(MatrixStack *matrixStack, RenderOptions *renderOptions,
-	                               NodeRenderable *renderable) = 0;
+	virtual void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions,
+	                               NodeRenderable* renderable) = 0;
 	// Configures once when dirty.
-	virtual void clean(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable);
+	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable);
 
 	// Marks the shader (when there is one) and this component dirty.
 	void makeDirty();

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-ShaderComponentMVP::ShaderComponentMVP(ComponentShaderBase *shader) : ShaderComponent(shader) {}
+ShaderComponentMVP::ShaderComponentMVP(ComponentShaderBase* shader) : ShaderComponent(shader) {}
 
 std::string ShaderComponentMVP::getVertexVariablesString() {
 	return GLSL_DEFINE + SHADER_COMPONENT_MVP + GLSL_NEWLINE + "uniform mat4 " + GLSL_MODEL_MATRIX +
@@ -52,7 +52,7 @@ void ShaderComponentMVP::unload() {
 	NodeLoadable::unload();
 }
 
-void ShaderComponentMVP::configureUniforms(MatrixStack *matrixStack, RenderOptions *, NodeRenderable *) {
+void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
 	glUniformMatrix4fv(modelUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->currentModelMatrix));
 	glUniformMatrix4fv(viewUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
 	glUniformMatrix4fv(projectionUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));

@@ -14,7 +14,7 @@ public:
 	GLint projectionUniformLocation = -1;
 	GLint mvpUniformLocation = -1;
 
-	explicit ShaderComponentMVP(ComponentShaderBase *shader);
+	explicit ShaderComponentMVP(ComponentShaderBase* shader);
 
 	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
@@ -26,5 +26,5 @@ public:
 	void load() override;
 	void unload() override;
 	// Uploads model, view, projection and projection * view * model, in that order.
-	void configureUniforms(MatrixStack *matrixStack, RenderOptions *renderOptions, NodeRenderable *renderable) override;
+	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) override;
 };

@@ -41,19 +41,24 @@ const std::string geometryFragmentText = "#version 150\n"
                                          "out vec4 outColor;\n"
                                          "void main(){ outColor = geometryColour; }";
 
-void writeText(const std::string &path, const std::string &text) {
-	std::ofstream(path) << text;
+// Writes the stage files of a shader read from base; an empty geometry text writes no ".geom".
+void writeStages(const std::string& base, const std::string& vertex, const std::string& fragment,
+                 const std::string& geometry = "") {
+	std::ofstream(base + ".vert") << vertex;
+	std::ofstream(base + ".frag") << fragment;
+	if (!geometry.empty()) {
+		std::ofstream(base + ".geom") << geometry;
+	}
 }
 
-bool startsWith(const std::string &text, const std::string &prefix) {
+bool startsWith(const std::string& text, const std::string& prefix) {
 	return text.rfind(prefix, 0) == 0;
 }
 
 } // namespace
 
 TEST(ShaderGL, FileShaderLinksAndCachesTheLocations) {
-	writeText("lit.vert", vertexText);
-	writeText("lit.frag", fragmentText);
+	writeStages("lit", vertexText, fragmentText);
 	LogCapture log;
 	Shader shader("lit", false, true);
 	shader.load();
@@ -77,11 +82,9 @@ TEST(ShaderGL, FileShaderLinksAndCachesTheLocations) {
 }
 
 TEST(ShaderGL, GeometryStageFromFilesJoinsTheProgram) {
-	writeText("lit.vert", vertexText);
-	writeText("lit.geom", passThroughGeometry);
-	writeText("lit.frag", geometryFragmentText);
+	writeStages("lit with geometry", vertexText, geometryFragmentText, passThroughGeometry);
 	LogCapture log;
-	Shader shader("lit", true, true);
+	Shader shader("lit with geometry", true, true);
 	shader.load();
 	EXPECT_EQ(log.count(Log::Level::Error), 0u);
 	ASSERT_NE(shader.programId, -1);

@@ -8,7 +8,7 @@
 
 namespace {
 
-void writeText(const std::string &path, const std::string &text) {
+void writeText(const std::string& path, const std::string& text) {
 	std::ofstream(path) << text;
 }
 
@@ -16,11 +16,11 @@ void writeText(const std::string &path, const std::string &text) {
 struct CountingShader : Shader {
 	int configured = 0;
 	CountingShader() : NodeResource(true) {}
-	void configureUniforms(MatrixStack *, RenderOptions *, NodeRenderable *) override { ++configured; }
+	void configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) override { ++configured; }
 };
 
-bool mentions(const LogCapture &log, const std::string &part) {
-	for (const auto &entry : log.entries) {
+bool mentions(const LogCapture& log, const std::string& part) {
+	for (const auto& entry : log.entries) {
 		if (entry.second.find(part) != std::string::npos) {
 			return true;
 		}

@@ -12,9 +12,9 @@
 
 namespace {
 
-using ComponentAdder = std::function<void(ComponentShaderBase *)>;
+using ComponentAdder = std::function<void(ComponentShaderBase*)>;
 
-void addMVP(ComponentShaderBase *s) {
+void addMVP(ComponentShaderBase* s) {
 	s->components.push_back(new ShaderComponentMVP(s));
 }
 
@@ -23,17 +23,17 @@ void addMVP(ComponentShaderBase *s) {
 // Every composition the engine can build so far compiles, links and cleans without GL errors.
 TEST(ComponentShaderBaseGL, CompositionsCompileAndLink) {
 	struct Row {
-		const char *composition;
+		const char* composition;
 		std::vector<ComponentAdder> components;
 	};
 	const Row rows[] = {
 	    {"no components", {}},
 	    {"MVP", {addMVP}},
 	};
-	for (const Row &row : rows) {
+	for (const Row& row : rows) {
 		LogCapture log;
 		auto shader = std::make_unique<ComponentShaderBase>(true);
-		for (const auto &add : row.components) {
+		for (const auto& add : row.components) {
 			add(shader.get());
 		}
 		shader->compileShader();
@@ -56,7 +56,7 @@ TEST(ComponentShaderBaseGL, LoadLinksTheCurrentComponents) {
 	LogCapture log;
 	ComponentShaderBase shader(true);
 	shader.compileShader();
-	auto *mvp = new ShaderComponentMVP(&shader);
+	auto* mvp = new ShaderComponentMVP(&shader);
 	shader.components.push_back(mvp);
 	shader.load();
 	EXPECT_EQ(log.count(Log::Level::Error), 0u);
@@ -70,7 +70,7 @@ TEST(ComponentShaderBaseGL, LoadLinksTheCurrentComponents) {
 TEST(ComponentShaderBaseGL, UnloadAndLoadAgain) {
 	LogCapture log;
 	ComponentShaderBase shader(true);
-	auto *mvp = new ShaderComponentMVP(&shader);
+	auto* mvp = new ShaderComponentMVP(&shader);
 	shader.components.push_back(mvp);
 	shader.compileShader();
 	shader.load();

@@ -52,18 +52,18 @@ struct FakeGeometry : GeometryComponent {
 	std::string getGeometryShader() override { return "// geometry stage"; }
 	std::string getVertexVariablesString() override { return "// geometry declarations\n"; }
 	std::string getVertexBodyEndString() override { return "// geometry body end\n"; }
-	void clean(MatrixStack *, RenderOptions *, NodeRenderable *) override { ++cleans; }
+	void clean(MatrixStack*, RenderOptions*, NodeRenderable*) override { ++cleans; }
 };
 
-using ComponentAdder = std::function<void(ComponentShaderBase *)>;
+using ComponentAdder = std::function<void(ComponentShaderBase*)>;
 
 ComponentAdder mvp() {
-	return [](ComponentShaderBase *s) { s->components.push_back(new ShaderComponentMVP(s)); };
+	return [](ComponentShaderBase* s) { s->components.push_back(new ShaderComponentMVP(s)); };
 }
 
-std::unique_ptr<ComponentShaderBase> compose(const std::vector<ComponentAdder> &adders) {
+std::unique_ptr<ComponentShaderBase> compose(const std::vector<ComponentAdder>& adders) {
 	auto shader = std::make_unique<ComponentShaderBase>(true);
-	for (const auto &add : adders) {
+	for (const auto& add : adders) {
 		add(shader.get());
 	}
 	shader->compileShader();
@@ -75,9 +75,9 @@ struct Places {
 	size_t vertexDeclarations, fragmentDeclarations, vertexBody, fragmentBody, colourModifier;
 };
 
-Places placesOf(ComponentShaderBase &shader, const std::string &tag) {
-	const std::string &v = shader.vertexSource;
-	const std::string &f = shader.fragmentSource;
+Places placesOf(ComponentShaderBase& shader, const std::string& tag) {
+	const std::string& v = shader.vertexSource;
+	const std::string& f = shader.fragmentSource;
 	return {v.find(FakeComponent::text(tag, "vertex declarations")),
 	        f.find(FakeComponent::text(tag, "fragment declarations")), v.find(FakeComponent::text(tag, "vertex body")),
 	        f.find(FakeComponent::text(tag, "fragment body")), f.find(FakeComponent::text(tag, "colour modifier"))};
@@ -97,7 +97,7 @@ TEST(ComponentShaderBase, EmptyCompositionGivesTheFixedLinesOnly) {
 // table as their components are built.
 TEST(ComponentShaderBase, GeneratedTextLengths) {
 	struct Row {
-		const char *composition;
+		const char* composition;
 		std::vector<ComponentAdder> components;
 		size_t vertexLength;
 		size_t fragmentLength;
@@ -106,7 +106,7 @@ TEST(ComponentShaderBase, GeneratedTextLengths) {
 	    {"no components", {}, 301, 165},
 	    {"MVP", {mvp()}, 470, 285},
 	};
-	for (const Row &row : rows) {
+	for (const Row& row : rows) {
 		auto shader = compose(row.components);
 		EXPECT_EQ(shader->vertexSource.size(), row.vertexLength) << row.composition;
 		EXPECT_EQ(shader->fragmentSource.size(), row.fragmentLength) << row.composition;
@@ -144,7 +144,7 @@ TEST(ComponentShaderBase, ComponentsContributeInListOrderInAllFivePlaces) {
 
 TEST(ComponentShaderBase, MatrixComponentAloneAddsItsDeclarationsAndPosition) {
 	auto shader = compose({mvp()});
-	const std::string &v = shader->vertexSource;
+	const std::string& v = shader->vertexSource;
 	EXPECT_EQ(v.substr(v.size() - positionLine.size() - 1), positionLine + "}");
 	EXPECT_NE(v.find("out vec2 fragUV;\n" + mvpDeclarations + "void main(){\n"), std::string::npos);
 	std::string expectedFragment = emptyFragmentText;
@@ -175,8 +175,8 @@ TEST(ComponentShaderBase, GeometryComponentRenamesVertexOutputsAndAddsAStage) {
 	shader.geometryComponent = &geometry;
 	shader.components.push_back(new FakeComponent(&shader, "A", nullptr));
 	shader.compileShader();
-	const std::string &v = shader.vertexSource;
-	for (const char *line :
+	const std::string& v = shader.vertexSource;
+	for (const char* line :
 	     {"out vec3 fragVertGeo;\n", "out vec3 fragNormalGeo;\n", "out vec4 fragColorGeo;\n", "out vec2 fragUVGeo;\n",
 	      "\tfragVertGeo= aVertexPosition;\n", "\tfragNormalGeo = aVertexNormals;\n", "\tfragColorGeo= aVertexColor;\n",
 	      "\tfragUVGeo = aVertexUVs;\n"}) {
@@ -201,8 +201,8 @@ TEST(ComponentShaderBase, GeometryComponentRenamesVertexOutputsAndAddsAStage) {
 TEST(ComponentShaderBase, DirtyCleanConfiguresEveryComponentOnceBeforeAnyComponentCleans) {
 	std::vector<std::string> journal;
 	ComponentShaderBase shader(true);
-	auto *a = new FakeComponent(&shader, "A", &journal);
-	auto *b = new FakeComponent(&shader, "B", &journal);
+	auto* a = new FakeComponent(&shader, "A", &journal);
+	auto* b = new FakeComponent(&shader, "B", &journal);
 	shader.components = {a, b};
 	a->isDirty = false;
 	b->isDirty = false;
@@ -229,7 +229,7 @@ TEST(ComponentShaderBase, DestroysItsComponentsLastFirst) {
 	std::vector<std::string> journal;
 	{
 		ComponentShaderBase shader(true);
-		for (const char *tag : {"A", "B", "C"}) {
+		for (const char* tag : {"A", "B", "C"}) {
 			shader.components.push_back(new FakeComponent(&shader, tag, &journal));
 		}
 	}
@@ -246,8 +246,8 @@ TEST(ComponentShaderBase, IsListedAmongTheLiveShaders) {
 	auto shader = std::make_unique<ComponentShaderBase>(true);
 	ASSERT_FALSE(Shader::liveShaders.empty());
 	EXPECT_EQ(Shader::liveShaders.back(), shader.get());
-	EXPECT_NE(dynamic_cast<ComponentShaderBase *>(Shader::liveShaders.back()), nullptr);
-	Shader *raw = shader.get();
+	EXPECT_NE(dynamic_cast<ComponentShaderBase*>(Shader::liveShaders.back()), nullptr);
+	Shader* raw = shader.get();
 	shader.reset();
 	EXPECT_EQ(std::find(Shader::liveShaders.begin(), Shader::liveShaders.end(), raw), Shader::liveShaders.end());
 }

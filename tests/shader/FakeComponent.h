@@ -10,13 +10,13 @@
 class FakeComponent : public ShaderComponent {
 public:
 	std::string tag;
-	std::vector<std::string> *journal;
+	std::vector<std::string>* journal;
 
-	FakeComponent(ComponentShaderBase *shader, std::string tag, std::vector<std::string> *journal)
+	FakeComponent(ComponentShaderBase* shader, std::string tag, std::vector<std::string>* journal)
 	    : ShaderComponent(shader), tag(std::move(tag)), journal(journal) {}
 	~FakeComponent() override { note("destroyed"); }
 
-	static std::string text(const std::string &tag, const std::string &place) {
+	static std::string text(const std::string& tag, const std::string& place) {
 		return "// " + tag + " " + place + "\n";
 	}
 
@@ -26,14 +26,14 @@ public:
 	std::string getFragmentBodyString() override { return text(tag, "fragment body"); }
 	std::string getOutColorMod() override { return text(tag, "colour modifier"); }
 
-	void configureUniforms(MatrixStack *, RenderOptions *, NodeRenderable *) override { note("configure"); }
-	void clean(MatrixStack *stack, RenderOptions *options, NodeRenderable *renderable) override {
+	void configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) override { note("configure"); }
+	void clean(MatrixStack* stack, RenderOptions* options, NodeRenderable* renderable) override {
 		note("clean");
 		ShaderComponent::clean(stack, options, renderable);
 	}
 
 private:
-	void note(const std::string &what) {
+	void note(const std::string& what) {
 		if (journal != nullptr) {
 			journal->push_back(tag + " " + what);
 		}

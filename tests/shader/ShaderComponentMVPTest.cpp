@@ -12,7 +12,7 @@ namespace {
 // upload shows which matrix went where.
 struct MatrixComponentFixture : testing::Test {
 	ComponentShaderBase shader{true};
-	ShaderComponentMVP *component = new ShaderComponentMVP(&shader);
+	ShaderComponentMVP* component = new ShaderComponentMVP(&shader);
 	MatrixStack stack;
 	glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(1.f, 2.f, 3.f));
 	glm::mat4 view = glm::rotate(glm::mat4(1.f), 0.7f, glm::vec3(0.f, 1.f, 0.f));
@@ -28,7 +28,7 @@ struct MatrixComponentFixture : testing::Test {
 		component->projectionUniformLocation = 12;
 		component->mvpUniformLocation = 13;
 	}
-	std::vector<UniformMatrixCall> &calls() { return UniformRecorder::calls(); }
+	std::vector<UniformMatrixCall>& calls() { return UniformRecorder::calls(); }
 };
 
 } // namespace

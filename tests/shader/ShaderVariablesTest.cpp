@@ -21,8 +21,8 @@ TEST(ShaderVariables, SyntaxPiecesKeepTheirBlanks) {
 
 TEST(ShaderVariables, SnippetLengthsAndEndings) {
 	struct Row {
-		const char *name;
-		const std::string &text;
+		const char* name;
+		const std::string& text;
 		size_t length;
 		char last;
 	};
@@ -31,7 +31,7 @@ TEST(ShaderVariables, SnippetLengthsAndEndings) {
 	    {"light loop", lightLoopSnippet, 791, '}'},
 	    {"material declarations", materialDeclarationsSnippet, 191, '\n'},
 	};
-	for (const Row &row : rows) {
+	for (const Row& row : rows) {
 		EXPECT_EQ(row.text.size(), row.length) << row.name;
 		ASSERT_FALSE(row.text.empty()) << row.name;
 		EXPECT_EQ(row.text.back(), row.last) << row.name;

@@ -25,10 +25,10 @@ public:
 		__glewUniformMatrix4fv = &recordMatrix;
 	}
 	~UniformRecorder() { __glewUniformMatrix4fv = saved; }
-	UniformRecorder(const UniformRecorder &) = delete;
-	UniformRecorder &operator=(const UniformRecorder &) = delete;
+	UniformRecorder(const UniformRecorder&) = delete;
+	UniformRecorder& operator=(const UniformRecorder&) = delete;
 
-	static std::vector<UniformMatrixCall> &calls() {
+	static std::vector<UniformMatrixCall>& calls() {
 		static std::vector<UniformMatrixCall> recorded;
 		return recorded;
 	}
@@ -36,7 +36,7 @@ public:
 private:
 	PFNGLUNIFORMMATRIX4FVPROC saved;
 
-	static void GLAPIENTRY recordMatrix(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value) {
+	static void GLAPIENTRY recordMatrix(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {
 		calls().push_back({location, count, transpose, glm::make_mat4(value)});
 	}
 };
