@@ -47,7 +47,7 @@ float Camera::separatedBound(float first, float second) {
 	return second == first ? first + 1.f : second;
 }
 
-void Camera::update(Step *step) {
+void Camera::update(Step* step) {
 	setOrientation(targetOrientation());
 	// The vectors follow the orientation the transform really took, which a smoothing camera
 	// only approaches.

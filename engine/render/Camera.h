@@ -50,7 +50,7 @@ public:
 
 	// Orients the child transform from the angles, then refreshes the vectors, the position and
 	// the spot looked at; step may be null.
-	void update(Step *step) override;
+	void update(Step* step) override;
 
 protected:
 	// The orientation the angles ask for: yaw about up, then pitch about right, then roll about

@@ -8,16 +8,16 @@
 #include <cfloat>
 #include <cmath>
 
-CameraController::CameraController(Camera *camera)
+CameraController::CameraController(Camera* camera)
     : camera(camera), keyboard(&Keyboard::getInstance()), mouse(&Mouse::getInstance()), lastMouseX(mouse->x),
       lastMouseY(mouse->y) {}
 
-void CameraController::update(Step *) {
+void CameraController::update(Step*) {
 	if (camera == nullptr) {
 		return;
 	}
 	if (movementEnabled) {
-		Transform *t = camera->firstParent();
+		Transform* t = camera->firstParent();
 		if (t != nullptr) {
 			// Independent tests: opposite keys held together cancel out.
 			if (keyboard->keyDown(upKey)) {

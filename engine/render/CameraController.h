@@ -16,7 +16,7 @@ public:
 	bool movementEnabled = true;
 	bool rotationEnabled = true;
 	// The controlled camera; not owned.
-	Camera *camera;
+	Camera* camera;
 	// GLFW key codes.
 	int upKey = 265;
 	int downKey = 264;
@@ -26,14 +26,14 @@ public:
 	float speed = 1.f;
 	// Degrees per unit of mouse movement.
 	float mouseSensitivity = 0.05f;
-	Keyboard *keyboard;
-	Mouse *mouse;
+	Keyboard* keyboard;
+	Mouse* mouse;
 	// The mouse position at the previous update.
 	double lastMouseX;
 	double lastMouseY;
 
-	explicit CameraController(Camera *camera);
+	explicit CameraController(Camera* camera);
 
 	// Moves and turns the camera from this tick's input; step is not used.
-	void update(Step *step) override;
+	void update(Step* step) override;
 };

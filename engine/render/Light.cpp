@@ -9,7 +9,7 @@ Light::Light(int type, glm::vec3 intensities, float ambientCoefficient, float at
 	lastWorldPos = getWorldPos(0);
 }
 
-void Light::update(Step *step) {
+void Light::update(Step* step) {
 	glm::vec3 p = getWorldPos(0);
 	// Written as negated equalities so that a NaN coordinate also counts as a move.
 	if (!(p.x == lastWorldPos.x) || !(p.y == lastWorldPos.y) || !(p.z == lastWorldPos.z)) {

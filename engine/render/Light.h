@@ -33,7 +33,7 @@ public:
 	      glm::vec3 coneDirection);
 
 	// Marks the light dirty when its world position changed since the last update.
-	void update(Step *step) override;
+	void update(Step* step) override;
 	// The uniforms live in shader programs that go with the GL context: upload again after it
 	// comes back. Nothing else is unloaded.
 	void unload() override;

@@ -10,7 +10,7 @@ class CameraController;
 class MousePerspectiveCamera : public PerspectiveCamera {
 public:
 	// Owned through the child transform.
-	CameraController *controller;
+	CameraController* controller;
 
 	MousePerspectiveCamera();
 };

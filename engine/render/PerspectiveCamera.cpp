@@ -26,7 +26,7 @@ void PerspectiveCamera::setOrientation(glm::quat target) {
 	childTransform->setOrientation(result);
 }
 
-void PerspectiveCamera::update(Step *step) {
+void PerspectiveCamera::update(Step* step) {
 	lastOrientation = childTransform->orientation;
 	Camera::update(step);
 }

@@ -19,5 +19,5 @@ public:
 	// no area (a minimised window) is taken as square.
 	glm::mat4 getProjectionMatrix(glm::vec2 screenSize) override;
 	void setOrientation(glm::quat orientation) override;
-	void update(Step *step) override;
+	void update(Step* step) override;
 };

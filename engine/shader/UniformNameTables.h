@@ -3,11 +3,9 @@
 // built once at start-up so that uploads never assemble names per draw. The tables stay empty
 // until initUniformNameTables has run.
 
-#include <string>
+#include "shader/ShaderVariables.h"
 
-// Slots of the GLSL arrays "lights" and "materials" in every composed shader.
-constexpr int lightSlotCount = 32;
-constexpr int materialSlotCount = 5;
+#include <string>
 
 // Columns of a row of lightUniformNames, in table order.
 enum LightUniform {
@@ -25,9 +23,9 @@ enum LightUniform {
 // Columns of a row of materialUniformNames.
 enum MaterialUniform { MaterialUniformShininess, MaterialUniformSpecularColor, MaterialUniformCount };
 
-extern std::string lightUniformNames[lightSlotCount][LightUniformCount];
-extern std::string materialUniformNames[materialSlotCount][MaterialUniformCount];
+extern std::string lightUniformNames[GLSL_MAX_LIGHTS][LightUniformCount];
+extern std::string materialUniformNames[GLSL_MAX_MATERIALS][MaterialUniformCount];
 
-// Fills both tables; returns true. Called from start-up code, after every static string of the
-// shader vocabulary exists, never from a static initialiser.
+// Fills both tables from the vocabulary's array names; returns true. Called from start-up code,
+// never from a static initialiser, whose order against other files' strings is not fixed.
 bool initUniformNameTables();

@@ -24,8 +24,8 @@ void expectVecNear(glm::vec3 actual, glm::vec3 expected) {
 // Gives each test a quiet keyboard and a mouse at (100, 100), and leaves them so.
 class CameraControllerTest : public testing::Test {
 protected:
-	Keyboard &keyboard = Keyboard::getInstance();
-	Mouse &mouse = Mouse::getInstance();
+	Keyboard& keyboard = Keyboard::getInstance();
+	Mouse& mouse = Mouse::getInstance();
 
 	void SetUp() override { reset(); }
 	void TearDown() override { reset(); }
@@ -49,8 +49,8 @@ protected:
 // (1, 0, 0), held by a transform that the controller moves.
 struct FlyingCamera {
 	Transform root;
-	PerspectiveCamera *camera = new PerspectiveCamera();
-	Transform *holder;
+	PerspectiveCamera* camera = new PerspectiveCamera();
+	Transform* holder;
 	CameraController controller{camera};
 	FlyingCamera() {
 		camera->interpolation = 1.f;
@@ -64,7 +64,7 @@ struct FlyingCamera {
 
 TEST_F(CameraControllerTest, ArrowKeysMoveTheHoldingTransformAlongTheCameraVectors) {
 	struct Case {
-		const char *what;
+		const char* what;
 		std::initializer_list<int> keys;
 		glm::vec3 moved;
 	};
@@ -80,7 +80,7 @@ TEST_F(CameraControllerTest, ArrowKeysMoveTheHoldingTransformAlongTheCameraVecto
 	    {"up and right", {GLFW_KEY_UP, GLFW_KEY_RIGHT}, {2, 0, -2}},
 	    {"other keys", {GLFW_KEY_W, GLFW_KEY_D}, {0, 0, 0}},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
 		reset();
 		hold(c.keys);
@@ -114,7 +114,7 @@ TEST_F(CameraControllerTest, MouseMovementTurnsTheCamera) {
 	    {0, 0, 90.f, 0.f},  {20, 0, 89.f, 0.f},   {-20, 0, 91.f, 0.f},
 	    {0, 20, 90.f, 1.f}, {0, -40, 90.f, -2.f}, {10, 10, 89.5f, 0.5f},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
 		reset();
 		FlyingCamera flying;
@@ -165,12 +165,12 @@ TEST_F(CameraControllerTest, CameraWithoutParentTurnsButDoesNotMove) {
 
 TEST_F(CameraControllerTest, MousePerspectiveCameraCarriesItsController) {
 	Transform root;
-	auto *camera = new MousePerspectiveCamera();
-	Transform *holder = root.addChild(camera, true);
+	auto* camera = new MousePerspectiveCamera();
+	Transform* holder = root.addChild(camera, true);
 	ASSERT_NE(camera->controller, nullptr);
 	EXPECT_EQ(camera->controller->camera, camera);
 	// The controller hangs in a transform of its own below the camera's child transform.
-	Transform *wrapper = camera->controller->firstParent();
+	Transform* wrapper = camera->controller->firstParent();
 	ASSERT_NE(wrapper, nullptr);
 	EXPECT_TRUE(camera->childTransform->hasChild(wrapper));
 

@@ -23,8 +23,8 @@ void expectVecNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f
 	EXPECT_NEAR(actual.z, expected.z, tolerance) << glm::to_string(actual) << " vs " << glm::to_string(expected);
 }
 
-bool allFinite(const glm::mat4 &m) {
-	const float *f = glm::value_ptr(m);
+bool allFinite(const glm::mat4& m) {
+	const float* f = glm::value_ptr(m);
 	for (int i = 0; i < 16; ++i) {
 		if (!std::isfinite(f[i]))
 			return false;
@@ -46,8 +46,8 @@ struct CorrectionScope {
 // A camera that follows its angles at once, held by a root transform as scenes hold them.
 struct HeldCamera {
 	Transform root;
-	PerspectiveCamera *camera = new PerspectiveCamera();
-	Transform *holder;
+	PerspectiveCamera* camera = new PerspectiveCamera();
+	Transform* holder;
 	HeldCamera() {
 		camera->interpolation = 1.f;
 		holder = root.addChild(camera, true);
@@ -88,7 +88,7 @@ TEST(Camera, VectorsFollowYawThenPitchThenRoll) {
 	    fromAngles(-135, -20),
 	    fromAngles(30, 60),
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " pitch " << c.pitch << " roll " << c.roll);
 		HeldCamera held;
 		held.camera->yaw = c.yaw;
@@ -134,7 +134,7 @@ TEST(PerspectiveCamera, TurnsByTheInterpolationScaledByTheCorrection) {
 	    {0.f, 1.0, 0.f},     {1.f, 1.0, 90.f},    {1.f, 0.25, 90.f},
 	    {0.15f, 1.0, 13.5f}, {0.15f, 0.5, 6.75f}, {0.5f, 1.0, 45.f},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(testing::Message() << "interpolation " << c.interpolation << " correction " << c.correction);
 		CorrectionScope correction(c.correction);
 		HeldCamera held;
@@ -155,7 +155,7 @@ TEST(PerspectiveCamera, ApproachesItsTargetOverTicksAndInterpolationZeroNeverTur
 	frozen.camera->interpolation = 0.f;
 	float previous = 0.f;
 	for (int tick = 0; tick < 60; ++tick) {
-		for (HeldCamera *h : {&smooth, &frozen}) {
+		for (HeldCamera* h : {&smooth, &frozen}) {
 			h->camera->yaw = 90.f;
 			h->camera->update(nullptr);
 		}
@@ -190,7 +190,7 @@ TEST(OrthographicCamera, LooksAlongZWithItsBoxFillingTheViewport) {
 	    {{0, 0, 0}, 200, 100, {0, 0}},       {{100, 50, 0}, 200, 100, {200, 100}}, {{50, 25, 0}, 200, 100, {100, 50}},
 	    {{25, 50, 0}, 640, 480, {160, 480}}, {{100, 0, 0}, 10, 10, {10, 0}},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(glm::to_string(c.world));
 		glm::vec3 s = camera.worldToScreen(c.world, c.width, c.height);
 		EXPECT_NEAR(s.x, c.pixel.x, 1e-3f);
@@ -212,7 +212,7 @@ TEST(Camera, ScreenToWorldInvertsWorldToScreenAndClamps) {
 
 	const glm::vec3 fractions[] = {{0.5f, 0.5f, 0.5f}, {0, 0, 0}, {1, 1, 1}, {0.25f, 0.8f, 0.9f}, {0.9f, 0.1f, 0.2f}};
 	const glm::vec2 size(320.f, 200.f);
-	for (Camera *camera : {static_cast<Camera *>(held.camera), static_cast<Camera *>(&ortho)}) {
+	for (Camera* camera : {static_cast<Camera*>(held.camera), static_cast<Camera*>(&ortho)}) {
 		for (glm::vec3 f : fractions) {
 			SCOPED_TRACE(glm::to_string(f));
 			glm::vec3 world = camera->screenToWorld(f, size);
@@ -242,7 +242,7 @@ TEST(PerspectiveCamera, ProjectionKeepsPixelsSquare) {
 // finite matrices and finite conversions.
 TEST(Camera, DegenerateViewportsBoxesAndClipRangesStayFinite) {
 	struct Case {
-		const char *what;
+		const char* what;
 		float left, right, bottom, top, nearClip, farClip;
 		glm::vec2 size;
 		bool perspective;
@@ -257,13 +257,13 @@ TEST(Camera, DegenerateViewportsBoxesAndClipRangesStayFinite) {
 	    {"orthographic, zero height", 0, 100, 7, 7, -1, 1, {640, 480}, false},
 	    {"orthographic, near equals far", 0, 100, 0, 50, 1, 1, {640, 480}, false},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
 		PerspectiveCamera perspective;
 		perspective.nearClip = c.nearClip;
 		perspective.farClip = c.farClip;
 		OrthographicCamera ortho(c.left, c.right, c.bottom, c.top, c.nearClip, c.farClip);
-		Camera &camera = c.perspective ? static_cast<Camera &>(perspective) : ortho;
+		Camera& camera = c.perspective ? static_cast<Camera&>(perspective) : ortho;
 		camera.update(nullptr);
 		EXPECT_TRUE(allFinite(camera.getProjectionMatrix(c.size)));
 		EXPECT_TRUE(allFinite(camera.screenToWorld({0.3f, 0.6f, 0.5f}, c.size)));

@@ -18,8 +18,8 @@ TEST(Light, DirectionalLightShinesFromEverywhereAndStartsDirty) {
 
 TEST(Light, BecomesDirtyOnlyWhenItMoves) {
 	Transform root;
-	auto *light = new DirectionalLight(glm::vec3(1.f), 0.1f);
-	Transform *holder = root.addChild(light, true);
+	auto* light = new DirectionalLight(glm::vec3(1.f), 0.1f);
+	Transform* holder = root.addChild(light, true);
 	holder->translate(1.f, 1.f, 1.f);
 	light->lightDirty = false;
 

@@ -7,8 +7,8 @@
 TEST(UniformNameTables, HoldEveryLightAndMaterialSlotName) {
 	ASSERT_TRUE(initUniformNameTables());
 	struct Case {
-		const std::string &actual;
-		const char *expected;
+		const std::string& actual;
+		const char* expected;
 	};
 	const Case cases[] = {
 	    {lightUniformNames[0][LightUniformType], "lights[0].type"},
@@ -22,18 +22,18 @@ TEST(UniformNameTables, HoldEveryLightAndMaterialSlotName) {
 	    {materialUniformNames[0][MaterialUniformShininess], "materials[0].shininess"},
 	    {materialUniformNames[4][MaterialUniformSpecularColor], "materials[4].specularColor"},
 	};
-	for (const Case &c : cases) {
+	for (const Case& c : cases) {
 		EXPECT_EQ(c.actual, c.expected);
 	}
 
 	std::set<std::string> distinct;
-	for (auto &row : lightUniformNames) {
+	for (auto& row : lightUniformNames) {
 		distinct.insert(std::begin(row), std::end(row));
 	}
-	for (auto &row : materialUniformNames) {
+	for (auto& row : materialUniformNames) {
 		distinct.insert(std::begin(row), std::end(row));
 	}
-	EXPECT_EQ(distinct.size(), size_t(lightSlotCount * LightUniformCount + materialSlotCount * MaterialUniformCount));
+	EXPECT_EQ(distinct.size(), size_t(GLSL_MAX_LIGHTS * LightUniformCount + GLSL_MAX_MATERIALS * MaterialUniformCount));
 
 	// Filling again at a later start-up (a test, a restart of the engine) changes nothing.
 	initUniformNameTables();
