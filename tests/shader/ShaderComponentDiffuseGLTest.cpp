@@ -10,7 +10,6 @@
 #include "support/LogCapture.h"
 
 #include <GL/glew.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,17 +32,16 @@ struct Vertex {
 class LitQuad {
 public:
 	ComponentShaderBase* shader = new ComponentShaderBase(true);
-	ShaderComponentDiffuse* diffuse;
 	MatrixStack stack;
 	RenderOptions options;
 	std::vector<Light*> lights;
+	// The vertex colour: the surface's own colour.
 	glm::vec4 color{1.f};
 
 	explicit LitQuad(bool doubleSided = false) {
 		initUniformNameTables();
 		shader->components.push_back(new ShaderComponentMVP(shader));
-		diffuse = new ShaderComponentDiffuse(shader, doubleSided);
-		shader->components.push_back(diffuse);
+		shader->components.push_back(new ShaderComponentDiffuse(shader, doubleSided));
 		shader->compileShader();
 		shader->load();
 		options.shader = shader;
@@ -182,15 +180,15 @@ TEST(ShaderComponentDiffuseGL, QuadIsShadedByTheSideItsLightComesFrom) {
 	}
 }
 
-TEST(ShaderComponentDiffuseGL, LightsAddUpAndPointLightsFadeWithDistance) {
+// Each light is gamma-corrected on its own and the results are summed.
+TEST(ShaderComponentDiffuseGL, LightsAddUpAfterGammaAndPointLightsFadeWithDistance) {
 	LitQuad quad;
-	// Two half-strength lights from the front and the back: only the front one reaches the surface.
-	DirectionalLight front(glm::vec3(0.25f), 0.f), back(glm::vec3(1.f), 0.f);
-	front.lastWorldPos = glm::vec3(0, 0, 1);
+	DirectionalLight frontA(glm::vec3(0.05f), 0.f), frontB(glm::vec3(0.05f), 0.f), back(glm::vec3(1.f), 0.f);
+	frontA.lastWorldPos = frontB.lastWorldPos = glm::vec3(0, 0, 1);
 	back.lastWorldPos = glm::vec3(0, 0, -1);
-	quad.lights = {&front, &back};
+	quad.lights = {&frontA, &back, &frontB};
 	quad.drawFrame();
-	EXPECT_NEAR(quad.pixel().r, expectedByte(0.f, 0.25f, 1.f), 2);
+	EXPECT_NEAR(quad.pixel().r, 2 * std::pow(0.05f, 0.4545454f) * 255.f, 2);
 
 	// A point light one unit in front of the centre, with fall-off 1 / (1 + d^2).
 	LitQuad point;
@@ -202,6 +200,20 @@ TEST(ShaderComponentDiffuseGL, LightsAddUpAndPointLightsFadeWithDistance) {
 	// Nearer the corner the light comes in flatter and from further away.
 	EXPECT_LT(point.pixel(8, 8).r, point.pixel().r - 40);
 	expectNoGLError("point light");
+}
+
+// The surface's colour scales the diffuse part of the light, not the ambient part.
+TEST(ShaderComponentDiffuseGL, SurfaceColourTintsOnlyTheDiffusePart) {
+	LitQuad quad;
+	quad.color = glm::vec4(1.f, 0.5f, 0.f, 1.f);
+	DirectionalLight light(glm::vec3(1.f), 0.1f);
+	light.lastWorldPos = glm::vec3(0, 0, 1);
+	quad.lights = {&light};
+	quad.drawFrame();
+	glm::ivec3 p = quad.pixel();
+	EXPECT_NEAR(p.r, 255, 2);
+	EXPECT_NEAR(p.g, expectedByte(0.1f, 1.f, 0.5f), 2);
+	EXPECT_NEAR(p.b, expectedByte(0.1f, 1.f, 0.f), 2);
 }
 
 // Uniform values stay in the program: a light whose flag is clear is not sent again, so a change
