@@ -5,6 +5,7 @@
 #include "ImageFixtures.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Texture.h"
+#include "render/TextureSampler.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
@@ -226,5 +227,29 @@ TEST(ProgrammaticTexture, RefusesChannelCountsOutsideOneToFour) {
 			EXPECT_STREQ(e.what(), "Invalid number of image channels");
 		}
 	}
+	expectNoGLError();
+}
+
+TEST(TextureSampler, UnloadingOneSamplerUnloadsTheSharedTexture) {
+	auto* texture = new ProgrammaticTexture(false);
+	TextureSampler first(texture, 0.f, 0.f, 1.f, 1.f);
+	{
+		TextureSampler second(texture, 0.f, 0.f, 1.f, 1.f);
+		first.load();
+		second.load();
+		const GLuint id = texture->textureId;
+		ASSERT_NE(id, 0u);
+		second.load();
+		EXPECT_EQ(texture->textureId, id) << "the texture's own flag stops a second texture";
+
+		second.unload();
+		EXPECT_FALSE(second.loaded);
+		EXPECT_TRUE(first.loaded);
+		EXPECT_FALSE(texture->loaded) << "unloaded for both holders";
+		first.load();
+		EXPECT_TRUE(texture->loaded);
+		EXPECT_NE(texture->textureId, 0u);
+	}
+	EXPECT_EQ(texture->referenceCount, 1);
 	expectNoGLError();
 }
