@@ -36,18 +36,35 @@ GLenum status(FrameBufferInterface& frameBuffer) {
 	return result;
 }
 
-// Clears the whole framebuffer to one colour and its lower rows to another.
-void paintBottomRows(FrameBufferInterface& frameBuffer, int rows, const float bottom[4], const float rest[4]) {
+// Clears the whole framebuffer to one colour.
+void clearTo(FrameBufferInterface& frameBuffer, const float colour[4]) {
 	frameBuffer.bindFramebuffer();
 	glViewport(0, 0, frameBuffer.width, frameBuffer.height);
-	glClearColor(rest[0], rest[1], rest[2], rest[3]);
+	glClearColor(colour[0], colour[1], colour[2], colour[3]);
 	glClear(GL_COLOR_BUFFER_BIT);
-	glEnable(GL_SCISSOR_TEST);
-	glScissor(0, 0, frameBuffer.width, rows);
-	glClearColor(bottom[0], bottom[1], bottom[2], bottom[3]);
-	glClear(GL_COLOR_BUFFER_BIT);
-	glDisable(GL_SCISSOR_TEST);
 	FrameBufferInterface::popFramebuffer();
+}
+
+// Writes one colour into the bottom row of the colour texture. (A scissored clear would do the
+// same, but llvmpipe leaks a little on it, which the sanitizer build reports.)
+void paintBottomRow(FrameBufferInterface& frameBuffer, GLenum format, const std::vector<unsigned char>& pixel) {
+	std::vector<unsigned char> row;
+	for (unsigned x = 0; x < frameBuffer.width; ++x) {
+		row.insert(row.end(), pixel.begin(), pixel.end());
+	}
+	glBindTexture(GL_TEXTURE_2D, frameBuffer.frameBufferChannels[0].id);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameBuffer.width, 1, format, GL_UNSIGNED_BYTE, row.data());
+}
+
+// The framebuffer's own bottom-left pixel, as GL reads it through the bound framebuffer.
+std::vector<unsigned char> bottomLeftPixel(FrameBufferInterface& frameBuffer) {
+	std::vector<unsigned char> pixel(4);
+	frameBuffer.bindFramebuffer();
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+	FrameBufferInterface::popFramebuffer();
+	return pixel;
 }
 
 const float red[4] = {1, 0, 0, 1};
@@ -177,7 +194,9 @@ TEST_F(FrameBuffer, UnloadZeroesEveryIdAndLoadingTwiceKeepsTheObjects) {
 TEST_F(FrameBuffer, ReadsTheColourTextureBackBottomRowFirst) {
 	StandardFrameBuffer frameBuffer(false);
 	frameBuffer.resize(64, 64);
-	paintBottomRows(frameBuffer, 1, red, blue);
+	clearTo(frameBuffer, blue);
+	paintBottomRow(frameBuffer, GL_RGBA, {255, 0, 0, 255});
+	ASSERT_EQ(bottomLeftPixel(frameBuffer), (std::vector<unsigned char>{255, 0, 0, 255}));
 	// GL's default row padding must not matter to the read-back.
 	glPixelStorei(GL_PACK_ALIGNMENT, 4);
 	unsigned char* pixels = frameBuffer.getPixelData(0);
@@ -198,7 +217,8 @@ TEST_F(FrameBuffer, ReadsBackRowsOfAnyLength) {
 	// An RGB channel of width 3: nine bytes per row.
 	FrameBufferInterface frameBuffer({{0, GL_RGB, 3, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGB, 0}}, 3, 2, false);
 	EXPECT_EQ(status(frameBuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
-	paintBottomRows(frameBuffer, 1, green, red);
+	clearTo(frameBuffer, red);
+	paintBottomRow(frameBuffer, GL_RGB, {0, 255, 0});
 	glPixelStorei(GL_PACK_ALIGNMENT, 4);
 	unsigned char* pixels = frameBuffer.getPixelData(0); // exactly 18 bytes: an overrun shows in the sanitizer build
 	ASSERT_NE(pixels, nullptr);
@@ -230,7 +250,7 @@ TEST_F(FrameBuffer, RefusesToReadARenderbufferOrAMissingChannel) {
 TEST_F(FrameBuffer, FBOTextureCopiesTheColourChannelAndRefreshes) {
 	StandardFrameBuffer frameBuffer(false);
 	frameBuffer.resize(64, 64);
-	paintBottomRows(frameBuffer, 64, red, red);
+	clearTo(frameBuffer, red);
 	FBOTexture texture(&frameBuffer);
 	EXPECT_EQ(texture.frameBuffer, &frameBuffer);
 	EXPECT_EQ(texture.channelIndex, 0u);
@@ -244,7 +264,7 @@ TEST_F(FrameBuffer, FBOTextureCopiesTheColourChannelAndRefreshes) {
 	EXPECT_EQ(texture.data[0], 255);
 	EXPECT_EQ(fixtures::readTexture(texture.textureId, 64, 64, 4)[1], 0);
 
-	paintBottomRows(frameBuffer, 64, green, green);
+	clearTo(frameBuffer, green);
 	texture.refresh();
 	EXPECT_EQ(texture.data[0], 0);
 	EXPECT_EQ(texture.data[1], 255);
