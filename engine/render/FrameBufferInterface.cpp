@@ -103,7 +103,8 @@ unsigned char* FrameBufferInterface::getPixelData(unsigned channelIndex) {
 	const FrameBufferChannel& channel = channelAt(channelIndex);
 	if (channel.kind != FrameBufferChannel::Texture || channel.id == 0) {
 		// Binding id 0 or a renderbuffer name as a texture would read an unrelated texture.
-		Log::error("Framebuffer channel " + std::to_string(channelIndex) + " is not a loaded texture; its pixels cannot be read back");
+		Log::error("Framebuffer channel " + std::to_string(channelIndex) +
+		           " is not a loaded texture; its pixels cannot be read back");
 		return nullptr;
 	}
 	auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(channel.bytesPerPixel) * width * height));
