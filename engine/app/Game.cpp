@@ -9,11 +9,20 @@
 #include "core/MatrixStack.h"
 #include "core/Mouse.h"
 #include "core/RenderOptions.h"
+#include "render/ProgrammaticTexture.h"
+#include "render/Shader.h"
+#include "shader/ComponentShaderBase.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
+#include <vector>
+
+bool Game::screenshotRequested = false;
 
 namespace {
 
@@ -193,13 +202,35 @@ void Game::draw(Scene* scene) {
 		renderOptions.viewPortHeight = height;
 	}
 	if (scene != nullptr) {
+		// This frame's lights reach every composed shader in the pre-pass, so each shader holds
+		// them even when nothing draws with it before the scene's meshes do.
 		renderOptions.lights = &scene->lights;
+		for (size_t i = 0; i < Shader::liveShaders.size(); i++) {
+			Shader* shader = Shader::liveShaders[i];
+			if (auto* composed = dynamic_cast<ComponentShaderBase*>(shader)) {
+				composed->lightsDirty = true;
+			}
+			if (shader->programId != -1) {
+				glUseProgram(shader->programId);
+				renderOptions.shader = shader;
+				shader->clean(&matrixStack, &renderOptions, nullptr);
+			}
+		}
+		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
+	}
+	if (screenshotRequested) {
+		// The frame is complete and about to be presented: the only moment at which every driver
+		// holds the picture in a buffer that can be read.
+		screenshotRequested = false;
+		takeScreenshot(0, 0, width, height);
 	}
 	glfwSwapBuffers(vesk::window);
 }
 
 void Game::load() {
+	// The transform indicator's shader and mesh load here first, and the resource manager's
+	// resources last, once those parts are in the engine.
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) {
 			entry.second->load();
@@ -209,6 +240,8 @@ void Game::load() {
 }
 
 void Game::unload() {
+	// The resource manager's resources unload here first, and the transform indicator's mesh and
+	// shader last, once those parts are in the engine.
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) {
 			entry.second->unload();
@@ -217,9 +250,83 @@ void Game::unload() {
 	NodeLoadable::unload();
 }
 
-void Game::toggleFullScreen() {}
+void Game::toggleFullScreen() {
+	unload();
+	// Shaders that no scene unloads would keep programs of the context that goes with the window,
+	// and the draw would use those dead ids every frame: every one still loaded is unloaded while
+	// its context exists, and loaded again in the new one.
+	std::vector<Shader*> stillLoaded;
+	for (Shader* shader : Shader::liveShaders) {
+		if (shader->loaded) {
+			stillLoaded.push_back(shader);
+			shader->unload();
+		}
+	}
 
-void Game::takeScreenshot(int, int, int, int) {}
+	glfwSetKeyCallback(vesk::window, nullptr);
+	glfwSetMouseButtonCallback(vesk::window, nullptr);
+	glfwSetCursorPosCallback(vesk::window, nullptr);
+	glfwSetScrollCallback(vesk::window, nullptr);
+	glfwSetWindowFocusCallback(vesk::window, nullptr);
+	glfwDestroyWindow(vesk::window);
+	vesk::window = nullptr;
+
+	Configuration.fullscreen = !Configuration.fullscreen;
+	vesk::window = vesk::initWindow();
+	glfwMakeContextCurrent(vesk::window);
+
+	load();
+	for (Shader* shader : stillLoaded) {
+		// Only those still alive: loading the game may have deleted some.
+		const bool alive =
+		    std::find(Shader::liveShaders.begin(), Shader::liveShaders.end(), shader) != Shader::liveShaders.end();
+		if (alive && !shader->loaded) {
+			shader->load();
+		}
+	}
+}
+
+void Game::requestScreenshot() {
+	screenshotRequested = true;
+}
+
+void Game::takeScreenshot(int, int, int width, int height) {
+	const std::string name = "../screenshots/" + vesk::getTimestamp() + ".tga";
+
+	ProgrammaticTexture* texture = new ProgrammaticTexture(false);
+	texture->width = width;
+	texture->height = height;
+	texture->channels = 4;
+	texture->numPixels = width * height;
+	texture->numBytes = width * height * 4;
+	// The texture frees its pixels with free.
+	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(texture->numBytes)));
+
+	// Read from the window's own back buffer, whatever framebuffer is bound for reading.
+	GLint readFramebuffer = 0;
+	GLint readBuffer = 0;
+	GLint packAlignment = 0;
+	glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+	glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+	glReadBuffer(GL_BACK);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data);
+	glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+	glReadBuffer(static_cast<GLenum>(readBuffer));
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+
+	// The name leads out of the texture folder into the screenshot folder, so both must exist;
+	// a folder removed since start-up is made again rather than ending the game.
+	std::error_code ignored;
+	std::filesystem::create_directories("data/images", ignored);
+	std::filesystem::create_directories("data/screenshots", ignored);
+	texture->saveImageData(name, true);
+
+	delete texture;
+	Log::info("Screenshot \"" + name + "\" saved");
+}
 
 namespace vesk {
 

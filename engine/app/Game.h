@@ -94,8 +94,13 @@ public:
 	// made anew, and everything is loaded again.
 	void toggleFullScreen();
 
-	// Saves the width x height pixels at the lower left of the picture presented last as
-	// "data/screenshots/<time stamp>.tga". x and y are not used.
+	// A screenshot of the window is taken at the end of the next drawn tick, of the picture that
+	// tick presents.
+	static bool screenshotRequested;
+	static void requestScreenshot();
+	// Saves the width x height pixels at the lower left of the window's back buffer as
+	// "data/screenshots/<time stamp>.tga"; draw calls it once the frame is complete, right before
+	// the swap. x and y are not used.
 	static void takeScreenshot(int x, int y, int width, int height);
 
 private:

@@ -1,13 +1,14 @@
 #include "app/Scene.h"
 
 #include "app/Game.h"
-#include "app/Vesk.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/Mouse.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
+#include "render/Camera.h"
+#include "render/Light.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -18,10 +19,10 @@ Scene::Scene(Game* game) : game(game), mouse(&Mouse::getInstance()), keyboard(&K
 
 void Scene::update(Step* step) {
 	if (keyboard->keyJustDown(GLFW_KEY_F12)) {
-		int width = 0;
-		int height = 0;
-		glfwGetWindowSize(vesk::window, &width, &height);
-		Game::takeScreenshot(0, 0, width, height);
+		// Before this tick has drawn, the picture on screen may no longer be readable (the back
+		// buffer's content is undefined after a swap, and not every driver reads the front
+		// buffer): the game takes it once this tick's picture is complete.
+		Game::requestScreenshot();
 	}
 	Entity::update(step);
 }
@@ -49,11 +50,21 @@ void Scene::render(MatrixStack* stack, RenderOptions* options) {
 
 	stack->pushMatrix();
 	stack->resetCurrentMatrix();
-	if (activeCamera == nullptr) {
+	if (activeCamera != nullptr) {
+		const glm::vec2 screenSize(static_cast<float>(options->viewPortWidth),
+		                           static_cast<float>(options->viewPortHeight));
+		stack->setCamera(activeCamera->getViewMatrix(), activeCamera->getProjectionMatrix(screenSize));
+	} else {
+		// The tree is still drawn, with the matrices the stack already holds.
 		Log::warn("No active camera; scene cannot be rendered.");
 	}
 	childTransform->render(stack, options);
 	stack->popMatrix();
+
+	// Every shader has uploaded the lights by now: once per frame is enough.
+	for (Light* light : lights) {
+		light->lightDirty = false;
+	}
 }
 
 Camera* Scene::cycleCamera() {

@@ -32,8 +32,8 @@ public:
 
 	explicit Scene(Game* game);
 
-	// F12 just pressed saves a screenshot of the window (the picture presented last), then the
-	// tree is updated.
+	// F12 just pressed asks the game for a screenshot of this tick's picture, then the tree is
+	// updated.
 	void update(Step* step) override;
 	// Depth test (GL_LEQUAL) and blending from the options, the lights into the options, the active
 	// camera's matrices into the stack, then the tree. The stack has the same depth afterwards and

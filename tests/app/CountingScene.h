@@ -7,9 +7,11 @@
 #include "app/Scene_Splash.h"
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
+#include "core/RenderOptions.h"
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class CountingScene : public Scene {
 public:
@@ -21,6 +23,10 @@ public:
 	// The edges seen by the latest update.
 	std::map<int, int> keysJustPressed;
 	std::map<int, int> buttonsJustReleased;
+	// The render options the latest render was given, copied.
+	Shader* shaderSeen = nullptr;
+	std::vector<Light*>* lightsSeen = nullptr;
+	int viewport[4] = {-1, -1, -1, -1};
 
 	explicit CountingScene(Game* game = nullptr, int* deletions = nullptr) : Scene(game), deletions(deletions) {}
 	~CountingScene() override {
@@ -39,7 +45,15 @@ public:
 		Scene::update(step);
 	}
 
-	void render(MatrixStack*, RenderOptions*) override { renders++; }
+	void render(MatrixStack*, RenderOptions* options) override {
+		renders++;
+		shaderSeen = options->shader;
+		lightsSeen = options->lights;
+		viewport[0] = options->viewPortX;
+		viewport[1] = options->viewPortY;
+		viewport[2] = options->viewPortWidth;
+		viewport[3] = options->viewPortHeight;
+	}
 };
 
 // A splash scene that counts its deletion.

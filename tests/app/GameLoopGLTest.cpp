@@ -6,14 +6,20 @@
 #include "app/Vesk.h"
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
+#include "render/DirectionalLight.h"
+#include "render/Shader.h"
+#include "shader/ComponentShaderBase.h"
 
 #include "CountingScene.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,4 +376,140 @@ TEST_F(GameLoopTest, SplashUnderATakenKeyIsReportedAndNotKept) {
 		EXPECT_EQ(game.currentSceneKey, "SCENE_SPLASH1");
 	}
 	EXPECT_EQ(deletions, 4);
+}
+
+namespace {
+
+struct CleanCall {
+	Shader* shader;
+	GLint currentProgram;
+	Shader* optionsShader;
+	std::vector<Light*>* lights;
+	NodeRenderable* renderable;
+};
+
+void record(std::vector<CleanCall>& calls, Shader* shader, RenderOptions* options, NodeRenderable* renderable) {
+	GLint program = 0;
+	glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+	calls.push_back({shader, program, options->shader, options->lights, renderable});
+}
+
+class RecordingShader : public Shader {
+public:
+	std::vector<CleanCall>& calls;
+	explicit RecordingShader(std::vector<CleanCall>& calls) : NodeResource(true), calls(calls) {
+		setSource("#version 150\nin vec3 aVertexPosition;\nvoid main() { gl_Position = vec4(aVertexPosition, 1.0); }\n",
+		          "#version 150\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n");
+	}
+	void clean(MatrixStack* stack, RenderOptions* options, NodeRenderable* renderable) override {
+		record(calls, this, options, renderable);
+		Shader::clean(stack, options, renderable);
+	}
+};
+
+class RecordingComposedShader : public ComponentShaderBase {
+public:
+	std::vector<CleanCall>& calls;
+	explicit RecordingComposedShader(std::vector<CleanCall>& calls)
+	    : NodeResource(true), ComponentShaderBase(true), calls(calls) {
+		compileShader();
+	}
+	void clean(MatrixStack* stack, RenderOptions* options, NodeRenderable* renderable) override {
+		record(calls, this, options, renderable);
+		ComponentShaderBase::clean(stack, options, renderable);
+	}
+};
+
+} // namespace
+
+TEST_F(GameLoopTest, DrawCleansEveryShaderWithAProgramOnceWithTheSceneLightsBeforeTheScene) {
+	std::vector<CleanCall> calls;
+	RecordingShader plain(calls);
+	RecordingShader plainWithoutProgram(calls);
+	RecordingComposedShader composed(calls);
+	RecordingComposedShader composedWithoutProgram(calls);
+	plain.load();
+	composed.load();
+	composed.lightsDirty = false;
+	composedWithoutProgram.lightsDirty = false;
+
+	auto* scene = newScene();
+	DirectionalLight light(glm::vec3(1.f), 0.2f);
+	scene->lights.push_back(&light);
+	auto game = newGame(scene);
+	game->draw();
+	expectNoGLError();
+
+	std::vector<Shader*> cleaned;
+	for (const auto& call : calls) {
+		cleaned.push_back(call.shader);
+		SCOPED_TRACE(call.shader == &plain ? "plain" : "composed");
+		EXPECT_EQ(call.currentProgram, call.shader->programId);
+		EXPECT_EQ(call.optionsShader, call.shader);
+		EXPECT_EQ(call.lights, &scene->lights);
+		EXPECT_EQ(call.renderable, nullptr);
+	}
+	EXPECT_EQ(cleaned, (std::vector<Shader*>{&plain, &composed})) << "once each, in the order of the live list";
+	EXPECT_TRUE(composed.lightsDirty);
+	EXPECT_TRUE(composedWithoutProgram.lightsDirty) << "set on every composed shader, loaded or not";
+
+	EXPECT_EQ(scene->renders, 1);
+	EXPECT_EQ(scene->shaderSeen, nullptr) << "the scene starts without a current shader";
+	EXPECT_EQ(scene->lightsSeen, &scene->lights);
+	const int window[4] = {0, 0, GLEnvironment::width, GLEnvironment::height};
+	EXPECT_TRUE(std::equal(window, window + 4, scene->viewport));
+	GLint viewport[4] = {};
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_TRUE(std::equal(window, window + 4, viewport));
+
+	// A scene given explicitly is drawn in place of the current one.
+	auto* other = addScene(*game, "b");
+	calls.clear();
+	game->draw(other);
+	EXPECT_EQ(other->renders, 1);
+	EXPECT_EQ(scene->renders, 1);
+	EXPECT_EQ(calls.size(), 2u);
+
+	plain.unload();
+	composed.unload();
+}
+
+TEST_F(GameLoopTest, RequestedScreenshotIsTakenByTheNextDrawnTick) {
+	std::filesystem::remove_all("data");
+	auto* first = newScene();
+	auto game = newGame(first);
+	game->printFPSEnabled = false;
+	addScene(*game, "b");
+	const struct {
+		const char* name;
+		bool switching, windowless;
+		size_t screenshots;
+		bool stillRequested;
+	} ticks[] = {
+	    {"switching tick", true, false, 0, true},
+	    {"window of size 0", false, true, 0, true},
+	    {"drawn", false, false, 1, false},
+	    {"drawn again", false, false, 0, false},
+	};
+	Game::requestScreenshot();
+	for (const auto& tick : ticks) {
+		SCOPED_TRACE(tick.name);
+		log.clear();
+		first->onUpdate = [&](CountingScene& scene) {
+			if (tick.switching) {
+				scene.game->switchScene("a", false);
+			}
+		};
+		vesk::window = tick.windowless ? nullptr : GLEnvironment::window();
+		now += 8 * unit;
+		game->performGameLoop();
+		size_t screenshots = 0;
+		for (const auto& text : log.texts(Log::Level::Info)) {
+			screenshots += text.rfind("Screenshot \"../screenshots/", 0) == 0 ? 1 : 0;
+		}
+		EXPECT_EQ(screenshots, tick.screenshots);
+		EXPECT_EQ(Game::screenshotRequested, tick.stillRequested);
+	}
+	vesk::window = GLEnvironment::window();
+	expectNoGLError();
 }
