@@ -23,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -157,7 +156,8 @@ TEST_F(GameWindowTest, LoopSwitchesScenesAndF12SavesThePicturePresentedLast) {
 		}
 	}
 	ASSERT_FALSE(name.empty()) << "no screenshot message";
-	EXPECT_TRUE(std::regex_match(name, std::regex("[1-9][0-9]*-[1-9][0-9]?-[1-9][0-9]?_[1-9][0-9]*"))) << name;
+	const std::string stamp = vesk::getTimestamp();
+	EXPECT_EQ(name.substr(0, name.find('_')), stamp.substr(0, stamp.find('_'))) << "named by the date";
 
 	std::ifstream file("data/screenshots/" + name + ".tga", std::ios::binary);
 	ASSERT_TRUE(file.good());
