@@ -13,6 +13,7 @@
 // Limits fixed by the generated GLSL.
 constexpr int GLSL_MAX_LIGHTS = 32;
 constexpr int GLSL_MAX_MATERIALS = 5;
+constexpr int GLSL_MAX_TEXTURES = 5;
 
 // Syntax pieces.
 inline const std::string GLSL_GEOMETRY_SUFFIX = "Geo";

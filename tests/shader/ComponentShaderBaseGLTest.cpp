@@ -1,7 +1,16 @@
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "shader/ComponentShaderBase.h"
+#include "shader/ShaderComponentAlpha.h"
+#include "shader/ShaderComponentDepthOffset.h"
+#include "shader/ShaderComponentDiffuse.h"
+#include "shader/ShaderComponentHsv.h"
 #include "shader/ShaderComponentMVP.h"
+#include "shader/ShaderComponentText.h"
+#include "shader/ShaderComponentTexture.h"
+#include "shader/ShaderComponentTint.h"
+#include "shader/ShaderComponentUvOffset.h"
+#include "shader/UniformNameTables.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
@@ -14,14 +23,24 @@ namespace {
 
 using ComponentAdder = std::function<void(ComponentShaderBase*)>;
 
-void addMVP(ComponentShaderBase* s) {
-	s->components.push_back(new ShaderComponentMVP(s));
+template <typename Component, typename... Arguments> ComponentAdder add(Arguments... arguments) {
+	return [=](ComponentShaderBase* s) { s->components.push_back(new Component(s, arguments...)); };
 }
+
+const ComponentAdder addMVP = add<ShaderComponentMVP>();
+const ComponentAdder addTexture = add<ShaderComponentTexture>(-1.f);
+const ComponentAdder addText = add<ShaderComponentText>();
+const ComponentAdder addDiffuse = add<ShaderComponentDiffuse>(false);
+const ComponentAdder addAlpha = add<ShaderComponentAlpha>(1.f);
+const ComponentAdder addDepthOffset = add<ShaderComponentDepthOffset>();
 
 } // namespace
 
-// Every composition the engine can build so far compiles, links and cleans without GL errors.
+// Every composition the engine builds compiles, links and cleans without GL errors; so do a text
+// component after a texture component (which must not declare the samplers twice) and a
+// discarding texture component.
 TEST(ComponentShaderBaseGL, CompositionsCompileAndLink) {
+	initUniformNameTables();
 	struct Row {
 		const char* composition;
 		std::vector<ComponentAdder> components;
@@ -29,6 +48,17 @@ TEST(ComponentShaderBaseGL, CompositionsCompileAndLink) {
 	const Row rows[] = {
 	    {"no components", {}},
 	    {"MVP", {addMVP}},
+	    {"MVP, Texture", {addMVP, addTexture}},
+	    {"Texture, MVP", {addTexture, addMVP}},
+	    {"MVP, Texture, Alpha", {addMVP, addTexture, addAlpha}},
+	    {"MVP, Diffuse, Texture", {addMVP, addDiffuse, addTexture}},
+	    {"MVP, Diffuse, Texture, UvOffset, Hsv",
+	     {addMVP, addDiffuse, addTexture, add<ShaderComponentUvOffset>(), add<ShaderComponentHsv>(0.f, 1.f, 1.f)}},
+	    {"Text, MVP, DepthOffset", {addText, addMVP, addDepthOffset}},
+	    {"MVP, Texture, Tint, Alpha, DepthOffset",
+	     {addMVP, addTexture, add<ShaderComponentTint>(0.f, 0.f, 0.f), addAlpha, addDepthOffset}},
+	    {"MVP, Texture, Text", {addMVP, addTexture, addText}},
+	    {"MVP, Texture with discard", {addMVP, add<ShaderComponentTexture>(1e-7f)}},
 	};
 	for (const Row& row : rows) {
 		LogCapture log;
@@ -98,4 +128,23 @@ TEST(ComponentShaderBaseGL, UnloadAndLoadAgain) {
 	shader.unload();
 	EXPECT_EQ(log.count(Log::Level::Error), 0u);
 	expectNoGLError("reload");
+}
+
+// The UV offset's uniforms are declared only after a texture component, but its vertex code is
+// always there: placed first, the vertex stage does not compile.
+TEST(ComponentShaderBaseGL, UvOffsetBeforeTheTextureComponentDoesNotCompile) {
+	LogCapture log;
+	ComponentShaderBase shader(true);
+	for (const ComponentAdder& adder : {addMVP, add<ShaderComponentUvOffset>(), addTexture}) {
+		adder(&shader);
+	}
+	shader.compileShader();
+	shader.load();
+	ASSERT_GE(log.count(Log::Level::Error), 1u);
+	EXPECT_EQ(log.texts(Log::Level::Error)[0].rfind("Shader could not be compiled.", 0), 0u);
+	EXPECT_NE(log.texts(Log::Level::Error)[0].find("fragUV += vec2(-xOffset, -yOffset);"), std::string::npos);
+	shader.unload();
+	// The components look their uniforms up in the program that failed; GL refuses that.
+	while (glGetError() != GL_NO_ERROR) {
+	}
 }

@@ -1,7 +1,15 @@
 #include "shader/ComponentShaderBase.h"
 #include "FakeComponent.h"
 #include "shader/GeometryComponent.h"
+#include "shader/ShaderComponentAlpha.h"
+#include "shader/ShaderComponentDepthOffset.h"
+#include "shader/ShaderComponentDiffuse.h"
+#include "shader/ShaderComponentHsv.h"
 #include "shader/ShaderComponentMVP.h"
+#include "shader/ShaderComponentText.h"
+#include "shader/ShaderComponentTexture.h"
+#include "shader/ShaderComponentTint.h"
+#include "shader/ShaderComponentUvOffset.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +65,12 @@ struct FakeGeometry : GeometryComponent {
 
 using ComponentAdder = std::function<void(ComponentShaderBase*)>;
 
+template <typename Component, typename... Arguments> ComponentAdder add(Arguments... arguments) {
+	return [=](ComponentShaderBase* s) { s->components.push_back(new Component(s, arguments...)); };
+}
+
 ComponentAdder mvp() {
-	return [](ComponentShaderBase* s) { s->components.push_back(new ShaderComponentMVP(s)); };
+	return add<ShaderComponentMVP>();
 }
 
 std::unique_ptr<ComponentShaderBase> compose(const std::vector<ComponentAdder>& adders) {
@@ -93,8 +105,7 @@ TEST(ComponentShaderBase, EmptyCompositionGivesTheFixedLinesOnly) {
 	EXPECT_TRUE(shader->geometrySource.empty());
 }
 
-// Lengths of the generated texts of the compositions the engine builds. Compositions join this
-// table as their components are built.
+// Lengths of the generated texts of the compositions the engine builds.
 TEST(ComponentShaderBase, GeneratedTextLengths) {
 	struct Row {
 		const char* composition;
@@ -102,9 +113,26 @@ TEST(ComponentShaderBase, GeneratedTextLengths) {
 		size_t vertexLength;
 		size_t fragmentLength;
 	};
+	const ComponentAdder texture = add<ShaderComponentTexture>(-1.f);
+	const ComponentAdder diffuse = add<ShaderComponentDiffuse>(false);
+	const ComponentAdder alpha = add<ShaderComponentAlpha>(1.f);
+	const ComponentAdder depthOffset = add<ShaderComponentDepthOffset>();
 	const Row rows[] = {
 	    {"no components", {}, 301, 165},
 	    {"MVP", {mvp()}, 470, 285},
+	    {"MVP, Texture", {mvp(), texture}, 503, 960},
+	    {"Texture, MVP", {texture, mvp()}, 503, 960},
+	    {"MVP, Texture, Alpha", {mvp(), texture, alpha}, 534, 1051},
+	    {"MVP, Diffuse, Texture", {mvp(), diffuse, texture}, 536, 3007},
+	    {"MVP, Diffuse, Texture, UvOffset, Hsv",
+	     {mvp(), diffuse, texture, add<ShaderComponentUvOffset>(), add<ShaderComponentHsv>(0.f, 1.f, 1.f)},
+	     707,
+	     4052},
+	    {"Text, MVP, DepthOffset", {add<ShaderComponentText>(), mvp(), depthOffset}, 500, 723},
+	    {"MVP, Texture, Tint, Alpha, DepthOffset",
+	     {mvp(), texture, add<ShaderComponentTint>(0.f, 0.f, 0.f), alpha, depthOffset},
+	     564,
+	     1349},
 	};
 	for (const Row& row : rows) {
 		auto shader = compose(row.components);
