@@ -1,4 +1,5 @@
 #include "shader/ShaderComponentDiffuse.h"
+#include "UniformRecorder.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/DirectionalLight.h"
@@ -18,74 +19,8 @@
 
 namespace {
 
-// One light uniform call as the driver would have received it.
-struct UniformCall {
-	std::string name; // the looked-up name, or "numLights" for the count
-	std::vector<float> values;
-};
-
-// While alive, replaces GLEW's entry points for uniform look-ups and for the scalar and vector
-// uploads with recorders, so the tests see exactly what configureLights sends, in order, without
-// a GL context. A looked-up name gets a location that indexes the name list.
-class LightUploadRecorder {
-public:
-	static constexpr GLint numLightsLocation = 1000;
-
-	LightUploadRecorder()
-	    : savedLookup(__glewGetUniformLocation), savedInt(__glewUniform1i), savedFloat(__glewUniform1f),
-	      savedVec3(__glewUniform3f) {
-		names().clear();
-		calls().clear();
-		__glewGetUniformLocation = &lookup;
-		__glewUniform1i = &uploadInt;
-		__glewUniform1f = &uploadFloat;
-		__glewUniform3f = &uploadVec3;
-	}
-	~LightUploadRecorder() {
-		__glewGetUniformLocation = savedLookup;
-		__glewUniform1i = savedInt;
-		__glewUniform1f = savedFloat;
-		__glewUniform3f = savedVec3;
-	}
-	LightUploadRecorder(const LightUploadRecorder&) = delete;
-	LightUploadRecorder& operator=(const LightUploadRecorder&) = delete;
-
-	static std::vector<std::string>& names() {
-		static std::vector<std::string> looked;
-		return looked;
-	}
-	static std::vector<UniformCall>& calls() {
-		static std::vector<UniformCall> recorded;
-		return recorded;
-	}
-	void clear() {
-		names().clear();
-		calls().clear();
-	}
-
-private:
-	PFNGLGETUNIFORMLOCATIONPROC savedLookup;
-	PFNGLUNIFORM1IPROC savedInt;
-	PFNGLUNIFORM1FPROC savedFloat;
-	PFNGLUNIFORM3FPROC savedVec3;
-
-	static std::string nameAt(GLint location) {
-		if (location == numLightsLocation)
-			return "numLights";
-		if (location >= 0 && location < GLint(names().size()))
-			return names()[location];
-		return "?";
-	}
-	static GLint GLAPIENTRY lookup(GLuint, const GLchar* name) {
-		names().push_back(name);
-		return GLint(names().size() - 1);
-	}
-	static void GLAPIENTRY uploadInt(GLint location, GLint v) { calls().push_back({nameAt(location), {float(v)}}); }
-	static void GLAPIENTRY uploadFloat(GLint location, GLfloat v) { calls().push_back({nameAt(location), {v}}); }
-	static void GLAPIENTRY uploadVec3(GLint location, GLfloat x, GLfloat y, GLfloat z) {
-		calls().push_back({nameAt(location), {x, y, z}});
-	}
-};
+// The location the tests give "numLights", so the recorder names its uploads.
+constexpr GLint numLightsLocation = 1000;
 
 // A composed shader with a Diffuse component, never linked: the recorder stands in for GL.
 struct LitShader {
@@ -98,7 +33,8 @@ struct LitShader {
 	LitShader() {
 		initUniformNameTables();
 		shader->components.push_back(diffuse);
-		shader->numLightsLocation = LightUploadRecorder::numLightsLocation;
+		UniformRecorder::locations()["numLights"] = numLightsLocation;
+		shader->numLightsLocation = numLightsLocation;
 		shader->programId = 5;
 		options.shader = shader;
 		options.lights = &lights;
@@ -126,15 +62,15 @@ std::vector<std::string> lookedUpRows(const std::vector<std::string>& names) {
 } // namespace
 
 TEST(ShaderComponentDiffuse, UploadsOnlyTheDirtyLightsIntoTheirOwnSlots) {
-	LightUploadRecorder recorder;
+	UniformRecorder recorder;
 	LitShader lit;
 	lit.addLight(false);
 	lit.addLight(true);
 
 	configureLights(&lit.options);
 	const std::vector<std::string> expectedNames(std::begin(lightUniformNames[1]), std::end(lightUniformNames[1]));
-	EXPECT_EQ(LightUploadRecorder::names(), expectedNames);
-	const auto& calls = LightUploadRecorder::calls();
+	EXPECT_EQ(UniformRecorder::lookups(), expectedNames);
+	const auto& calls = UniformRecorder::uploads();
 	ASSERT_EQ(calls.size(), 9u);
 	struct Expected {
 		const char* name;
@@ -160,13 +96,13 @@ TEST(ShaderComponentDiffuse, UploadsOnlyTheDirtyLightsIntoTheirOwnSlots) {
 	EXPECT_TRUE(lit.lights[1]->lightDirty);
 
 	// Later passes of the same frame upload nothing.
-	recorder.clear();
+	UniformRecorder::clear();
 	configureLights(&lit.options);
-	EXPECT_TRUE(LightUploadRecorder::calls().empty());
+	EXPECT_TRUE(UniformRecorder::uploads().empty());
 }
 
 TEST(ShaderComponentDiffuse, UploadsAtMostOncePerFrameThroughTheShadersClean) {
-	LightUploadRecorder recorder;
+	UniformRecorder recorder;
 	LitShader lit;
 	lit.addLight(true);
 	MatrixStack stack;
@@ -176,48 +112,48 @@ TEST(ShaderComponentDiffuse, UploadsAtMostOncePerFrameThroughTheShadersClean) {
 	for (int pass = 0; pass < 3; ++pass) {
 		lit.shader->clean(&stack, &lit.options, nullptr);
 	}
-	EXPECT_EQ(LightUploadRecorder::calls().size(), 1u + LightUniformCount);
+	EXPECT_EQ(UniformRecorder::uploads().size(), 1u + LightUniformCount);
 
 	// Next frame, after the scene cleared the light's flag: only the count goes again.
 	lit.lights[0]->lightDirty = false;
-	recorder.clear();
+	UniformRecorder::clear();
 	lit.shader->lightsDirty = true;
 	lit.shader->clean(&stack, &lit.options, nullptr);
 	lit.shader->clean(&stack, &lit.options, nullptr);
-	ASSERT_EQ(LightUploadRecorder::calls().size(), 1u);
-	EXPECT_EQ(LightUploadRecorder::calls()[0].name, "numLights");
-	EXPECT_TRUE(LightUploadRecorder::names().empty());
+	ASSERT_EQ(UniformRecorder::uploads().size(), 1u);
+	EXPECT_EQ(UniformRecorder::uploads()[0].name, "numLights");
+	EXPECT_TRUE(UniformRecorder::lookups().empty());
 }
 
 TEST(ShaderComponentDiffuse, EmptyMissingAndForeignLightListsUploadNoLight) {
-	LightUploadRecorder recorder;
+	UniformRecorder recorder;
 	LitShader lit;
 
 	configureLights(&lit.options);
-	ASSERT_EQ(LightUploadRecorder::calls().size(), 1u);
-	EXPECT_EQ(LightUploadRecorder::calls()[0].values, std::vector<float>{0});
+	ASSERT_EQ(UniformRecorder::uploads().size(), 1u);
+	EXPECT_EQ(UniformRecorder::uploads()[0].values, std::vector<float>{0});
 
-	recorder.clear();
+	UniformRecorder::clear();
 	lit.shader->lightsDirty = true;
 	lit.options.lights = nullptr;
 	configureLights(&lit.options);
-	EXPECT_TRUE(LightUploadRecorder::calls().empty());
+	EXPECT_TRUE(UniformRecorder::uploads().empty());
 	EXPECT_FALSE(lit.shader->lightsDirty);
 
 	// A shader read from files has no light slots to fill.
 	Shader plain;
-	plain.numLightsLocation = LightUploadRecorder::numLightsLocation;
+	plain.numLightsLocation = numLightsLocation;
 	lit.options.shader = &plain;
 	lit.options.lights = &lit.lights;
 	lit.addLight(true);
 	configureLights(&lit.options);
-	EXPECT_TRUE(LightUploadRecorder::calls().empty());
+	EXPECT_TRUE(UniformRecorder::uploads().empty());
 }
 
 // The shader's array has 32 slots and its loop runs up to "numLights": more lights than slots
 // warn and are cut to the slots there are, so the loop never reads past the array.
 TEST(ShaderComponentDiffuse, MoreLightsThanSlotsWarnAndUploadOnlyTheSlots) {
-	LightUploadRecorder recorder;
+	UniformRecorder recorder;
 	LitShader lit;
 	for (int i = 0; i < 33; ++i) {
 		lit.addLight(true);
@@ -226,7 +162,7 @@ TEST(ShaderComponentDiffuse, MoreLightsThanSlotsWarnAndUploadOnlyTheSlots) {
 	configureLights(&lit.options);
 	EXPECT_EQ(log.texts(Log::Level::Warning),
 	          std::vector<std::string>{"Number of lights surpasses the max allowed number of lights"});
-	const auto& calls = LightUploadRecorder::calls();
+	const auto& calls = UniformRecorder::uploads();
 	ASSERT_FALSE(calls.empty());
 	EXPECT_EQ(calls[0].name, "numLights");
 	EXPECT_EQ(calls[0].values, std::vector<float>{32});
@@ -234,7 +170,7 @@ TEST(ShaderComponentDiffuse, MoreLightsThanSlotsWarnAndUploadOnlyTheSlots) {
 	for (int i = 0; i < 32; ++i) {
 		rows.push_back("lights[" + std::to_string(i) + "]");
 	}
-	EXPECT_EQ(lookedUpRows(LightUploadRecorder::names()), rows);
+	EXPECT_EQ(lookedUpRows(UniformRecorder::lookups()), rows);
 	EXPECT_EQ(calls.size(), 1u + 32u * LightUniformCount);
 
 	// One warning per upload pass.

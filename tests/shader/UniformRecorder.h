@@ -23,7 +23,8 @@ struct UniformMatrixCall {
 
 // A scalar, vector or sampler-array upload, or a change of the active texture unit.
 struct UniformCall {
-	// "glUniform1i", "glUniform1f", "glUniform4f", "glUniform1iv" or "glActiveTexture".
+	// "glUniform1i", "glUniform1f", "glUniform3f", "glUniform4f", "glUniform1iv" or
+	// "glActiveTexture".
 	std::string function;
 	// The looked-up name behind the location; empty when the location was not looked up.
 	std::string name;
@@ -38,8 +39,8 @@ public:
 
 	UniformRecorder()
 	    : savedMatrix(__glewUniformMatrix4fv), savedLookup(__glewGetUniformLocation), savedInt(__glewUniform1i),
-	      savedFloat(__glewUniform1f), savedVec4(__glewUniform4f), savedIntArray(__glewUniform1iv),
-	      savedActiveTexture(__glewActiveTexture) {
+	      savedFloat(__glewUniform1f), savedVec3(__glewUniform3f), savedVec4(__glewUniform4f),
+	      savedIntArray(__glewUniform1iv), savedActiveTexture(__glewActiveTexture) {
 		calls().clear();
 		uploads().clear();
 		lookups().clear();
@@ -48,6 +49,7 @@ public:
 		__glewGetUniformLocation = &lookup;
 		__glewUniform1i = &recordInt;
 		__glewUniform1f = &recordFloat;
+		__glewUniform3f = &recordVec3;
 		__glewUniform4f = &recordVec4;
 		__glewUniform1iv = &recordIntArray;
 		__glewActiveTexture = &recordActiveTexture;
@@ -57,6 +59,7 @@ public:
 		__glewGetUniformLocation = savedLookup;
 		__glewUniform1i = savedInt;
 		__glewUniform1f = savedFloat;
+		__glewUniform3f = savedVec3;
 		__glewUniform4f = savedVec4;
 		__glewUniform1iv = savedIntArray;
 		__glewActiveTexture = savedActiveTexture;
@@ -95,6 +98,7 @@ private:
 	PFNGLGETUNIFORMLOCATIONPROC savedLookup;
 	PFNGLUNIFORM1IPROC savedInt;
 	PFNGLUNIFORM1FPROC savedFloat;
+	PFNGLUNIFORM3FPROC savedVec3;
 	PFNGLUNIFORM4FPROC savedVec4;
 	PFNGLUNIFORM1IVPROC savedIntArray;
 	PFNGLACTIVETEXTUREPROC savedActiveTexture;
@@ -126,6 +130,9 @@ private:
 	}
 	static void GLAPIENTRY recordInt(GLint location, GLint v) { record("glUniform1i", location, {float(v)}); }
 	static void GLAPIENTRY recordFloat(GLint location, GLfloat v) { record("glUniform1f", location, {v}); }
+	static void GLAPIENTRY recordVec3(GLint location, GLfloat x, GLfloat y, GLfloat z) {
+		record("glUniform3f", location, {x, y, z});
+	}
 	static void GLAPIENTRY recordVec4(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
 		record("glUniform4f", location, {x, y, z, w});
 	}
