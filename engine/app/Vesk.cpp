@@ -1,14 +1,374 @@
 #include "app/Vesk.h"
 
+#include "app/Configuration.h"
+#include "audio/NodeOpenAL.h"
+#include "audio/OpenAL_Sound.h"
+#include "core/Keyboard.h"
+#include "core/Log.h"
+#include "core/Mouse.h"
+#include "core/Random.h"
+
+#include <AL/alc.h>
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
 
 namespace vesk {
 
 GLFWwindow* window = nullptr;
+std::string title = "Nimbrel2";
+GLFWmonitor* monitor = nullptr;
 Step step;
 double deltaTimeCorrection = 1.0;
-int cursorMode = GLFW_CURSOR_NORMAL;
+double previousTime = 0.0;
+int cursorMode = GLFW_CURSOR_DISABLED;
 bool inputActive = true;
 FT_LibraryRec_* freetypeLibrary = nullptr;
+
+ovrSession* hmdSession = nullptr;
+ovrHmdDesc hmdDescription;
+bool hmdPresent = false;
+
+namespace {
+
+void createDataFolders() {
+	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
+		// A folder that exists already, or cannot be made, is passed over.
+		std::error_code ignored;
+		std::filesystem::create_directory(folder, ignored);
+	}
+}
+
+// The tick record starts afresh with every start-up, so the first tick measures from GLFW's start
+// (its clock restarts with it) and counts from 1 also when the engine is started a second time.
+void resetTickState() {
+	step.targetFrameDuration = 0;
+	step.time = 0;
+	step.deltaTimeCorrection = 0;
+	step.lastTimeStamp = 0;
+	step.deltaTime = 0;
+	step.cycles = 0;
+	step.reverse = false;
+	deltaTimeCorrection = 1.0;
+	previousTime = 0.0;
+	inputActive = true;
+	Mouse::getInstance().active = true;
+}
+
+// Checks the monitor list before anything reads a monitor's video mode: without a monitor there is
+// no primary one either.
+void requireMonitor() {
+	int count = 0;
+	GLFWmonitor** monitors = glfwGetMonitors(&count);
+	if (monitors == nullptr || count <= 0 || glfwGetPrimaryMonitor() == nullptr) {
+		throw std::runtime_error("monitor error");
+	}
+}
+
+// Needs requireMonitor first.
+void chooseMonitor() {
+	int count = 0;
+	GLFWmonitor** monitors = glfwGetMonitors(&count);
+	// The chosen index is stored back, so later readers see the monitor actually used.
+	if (Configuration.monitor > count - 1) {
+		Configuration.monitor = count - 1;
+	}
+	if (Configuration.monitor < 0) {
+		Configuration.monitor = 0;
+	}
+	monitor = monitors[Configuration.monitor];
+}
+
+void installInputCallbacks(GLFWwindow* target) {
+	glfwSetKeyCallback(target, keyCallback);
+	glfwSetMouseButtonCallback(target, mouseButtonCallback);
+	glfwSetCursorPosCallback(target, cursorPositionCallback);
+	glfwSetScrollCallback(target, scrollCallback);
+}
+
+void removeInputCallbacks(GLFWwindow* target) {
+	glfwSetKeyCallback(target, nullptr);
+	glfwSetMouseButtonCallback(target, nullptr);
+	glfwSetCursorPosCallback(target, nullptr);
+	glfwSetScrollCallback(target, nullptr);
+}
+
+std::string pointerText(const void* pointer) {
+	std::ostringstream text;
+	text << pointer;
+	return text.str();
+}
+
+} // namespace
+
+void errorCallback(int, const char* description) {
+	std::fputs(description, stderr);
+	std::fflush(stderr);
+}
+
+void initOVR() {
+	ovr_Initialize(nullptr);
+	hmdSession = new ovrSession(nullptr);
+	ovrGraphicsLuid adapter;
+	ovr_Create(hmdSession, &adapter);
+	hmdDescription = ovr_GetHmdDesc(*hmdSession);
+	hmdPresent = hmdDescription.Type != ovrHmd_None;
+	if (hmdPresent) {
+		Log::info("Head-mounted display found: " + std::to_string(hmdDescription.Resolution.w) + " x " +
+		          std::to_string(hmdDescription.Resolution.h));
+	} else {
+		Log::warn("\"useLibOVR\" is set, but no head-mounted display was found; the window is made as usual.");
+	}
+}
+
+void initialize() {
+	resetTickState();
+	createDataFolders();
+	Configuration.load("data/config.json");
+	title = Configuration.title;
+	if (Configuration.useLibOVR) {
+		initOVR();
+	}
+
+	glfwSetErrorCallback(errorCallback);
+	if (!glfwInit()) {
+		std::exit(1);
+	}
+	requireMonitor();
+
+	if (Configuration.resolution.x == 0 && Configuration.resolution.y == 0) {
+		const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+		if (mode == nullptr) {
+			throw std::runtime_error("monitor error");
+		}
+		Configuration.resolution.x = static_cast<int>(mode->width * 0.9);
+		Configuration.resolution.y = static_cast<int>(mode->height * 0.9);
+	}
+
+	seedRNG(static_cast<unsigned>(Configuration.rngSeed));
+
+	for (const auto& entry : Configuration.gain) {
+		if (entry.first == "master") {
+			OpenAL_Sound::masterGain = entry.second;
+		} else {
+			OpenAL_Sound::categoricalGain[entry.first] = entry.second;
+		}
+	}
+
+	chooseMonitor();
+	window = initWindow();
+	glfwMakeContextCurrent(window);
+
+	glewExperimental = GL_TRUE;
+	const GLenum glewResult = glewInit();
+	if (glewResult != GLEW_OK) {
+		std::fprintf(stderr, "ERROR: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewResult)));
+		std::abort();
+	}
+
+	FT_Library library = nullptr;
+	if (FT_Init_FreeType(&library) != 0) {
+		std::fputs("Couldn't initialize FreeType library\n", stderr);
+		std::abort();
+	}
+	freetypeLibrary = library;
+
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	glfwSetCursorPos(window, width / 2, height / 2);
+
+	Log::info("*** Vesk Initialization ***");
+}
+
+int closestVideoMode(const GLFWvidmode* modes, int count, int width, int height) {
+	int best = -1;
+	int bestDistance = 0;
+	for (int i = 0; i < count; i++) {
+		const int distance = std::abs((width + height) - (modes[i].width + modes[i].height));
+		// Strictly nearer only, so the earlier mode wins a tie.
+		if (best < 0 || distance < bestDistance) {
+			best = i;
+			bestDistance = distance;
+		}
+	}
+	return best;
+}
+
+GLFWwindow* initWindow() {
+	int width = Configuration.resolution.x;
+	int height = Configuration.resolution.y;
+	bool fullscreen = Configuration.fullscreen;
+
+	if (hmdPresent) {
+		// A head-mounted display takes its own resolution and is never full screen.
+		width = hmdDescription.Resolution.w;
+		height = hmdDescription.Resolution.h;
+		fullscreen = false;
+	} else if (fullscreen) {
+		int count = 0;
+		const GLFWvidmode* modes = glfwGetVideoModes(monitor, &count);
+		const int chosen = closestVideoMode(modes, count, width, height);
+		if (chosen >= 0) {
+			width = modes[chosen].width;
+			height = modes[chosen].height;
+		}
+	}
+
+	GLFWwindow* created = glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
+	if (created == nullptr) {
+		glfwTerminate();
+		throw std::runtime_error("some sort of window error?");
+	}
+
+	if (!fullscreen) {
+		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+		int monitorX = 0;
+		int monitorY = 0;
+		glfwGetMonitorPos(monitor, &monitorX, &monitorY);
+		if (mode != nullptr) {
+			glfwSetWindowPos(created, monitorX + (mode->width - width) / 2, monitorY + (mode->height - height) / 2);
+		}
+	}
+
+	glfwSetInputMode(created, GLFW_CURSOR, cursorMode);
+	installInputCallbacks(created);
+	glfwSetWindowFocusCallback(created, windowFocusCallback);
+	return created;
+}
+
+void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
+	Keyboard& keyboard = Keyboard::getInstance();
+	keyboard.shift = (mods & GLFW_MOD_SHIFT) != 0;
+	keyboard.control = (mods & GLFW_MOD_CONTROL) != 0;
+	keyboard.alt = (mods & GLFW_MOD_ALT) != 0;
+	keyboard.super = (mods & GLFW_MOD_SUPER) != 0;
+	if (action == GLFW_PRESS) {
+		keyboard.keyDownListener(key);
+	} else if (action == GLFW_RELEASE) {
+		keyboard.keyUpListener(key);
+	}
+}
+
+void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
+	Mouse& mouse = Mouse::getInstance();
+	if (action == GLFW_PRESS) {
+		mouse.mouseDownListener(button);
+	} else if (action == GLFW_RELEASE) {
+		mouse.mouseUpListener(button);
+	}
+}
+
+void cursorPositionCallback(GLFWwindow*, double x, double y) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	Mouse::getInstance().mousePositionListener(x, height - y);
+}
+
+void scrollCallback(GLFWwindow*, double, double yOffset) { Mouse::getInstance().scrollDelta = yOffset; }
+
+void windowFocusCallback(GLFWwindow* target, int focused) {
+	Log::info(pointerText(target) + " focused: " + std::to_string(focused));
+	if (focused) {
+		glfwSetMouseButtonCallback(target, refocusClickCallback);
+		return;
+	}
+	inputActive = false;
+	glfwSetInputMode(target, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+	removeInputCallbacks(target);
+	Mouse& mouse = Mouse::getInstance();
+	mouse.active = false;
+	// GLFW sends the releases of the keys and buttons still held right after this callback, when
+	// no callback is left to hear them: forget them now, or they would stay held for good.
+	Keyboard::getInstance().pressed.clear();
+	mouse.pressed.clear();
+}
+
+void refocusClickCallback(GLFWwindow* target, int, int, int) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(target, &width, &height);
+	double x = 0;
+	double y = 0;
+	glfwGetCursorPos(target, &x, &y);
+	if (x < 0 || x > width || y < 0 || y > height) {
+		return;
+	}
+	inputActive = true;
+	glfwSetInputMode(target, GLFW_CURSOR, cursorMode);
+	installInputCallbacks(target);
+	Mouse::getInstance().active = true;
+}
+
+void updateStep() { updateStep(glfwGetTime()); }
+
+void updateStep(double now) {
+	const double frameDuration = 1.0 / Configuration.fps;
+	double delta = now - previousTime;
+	double correction = delta / frameDuration;
+	// A tick never covers more than one frame, however long the previous one took.
+	if (correction > 1.0) {
+		correction = 1.0;
+		delta = frameDuration;
+	}
+	step.targetFrameDuration = frameDuration;
+	step.time = now;
+	step.lastTimeStamp = now;
+	step.deltaTime = delta;
+	step.deltaTimeCorrection = correction;
+	step.reverse = delta < 0;
+	step.cycles += 1;
+	deltaTimeCorrection = correction;
+	previousTime = now;
+}
+
+void destruct() {
+	// Process-wide resources of later subsystems are released here, while the GL context still
+	// exists: the default content assets, then the UI nodes' shared shader and collider mesh, then
+	// the transform indicator's shader and mesh.
+
+	if (window != nullptr) {
+		removeInputCallbacks(window);
+		glfwSetWindowFocusCallback(window, nullptr);
+		glfwDestroyWindow(window);
+		window = nullptr;
+	}
+	glfwTerminate();
+
+	if (hmdSession != nullptr) {
+		if (hmdPresent) {
+			ovr_Destroy(*hmdSession);
+		}
+		ovr_Shutdown();
+		delete hmdSession;
+		hmdSession = nullptr;
+	}
+	hmdPresent = false;
+
+	if (freetypeLibrary != nullptr) {
+		FT_Done_FreeType(freetypeLibrary);
+		freetypeLibrary = nullptr;
+	}
+
+	if (NodeOpenAL::inited) {
+		// A context is made not current before it is destroyed.
+		alcMakeContextCurrent(nullptr);
+		alcDestroyContext(NodeOpenAL::context);
+		alcCloseDevice(NodeOpenAL::device);
+		NodeOpenAL::context = nullptr;
+		NodeOpenAL::device = nullptr;
+		NodeOpenAL::inited = false;
+	}
+
+	Log::info("*** Vesk Destruction ***");
+}
 
 } // namespace vesk

@@ -31,3 +31,22 @@ TEST(GLContext, ClearsAndReadsBackTheDefaultFramebuffer) {
 	EXPECT_EQ(pixel[1], 0);
 	expectNoGLError("clear");
 }
+
+// Drawing makes the driver allocate; the sanitizer pass must still find no leak of ours.
+TEST(GLContext, ImmediateModeDrawsWithTheCompatibilityProfile) {
+	glViewport(0, 0, GLEnvironment::width, GLEnvironment::height);
+	glClearColor(0.f, 0.f, 0.f, 1.f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glUseProgram(0);
+	glColor4f(0.f, 1.f, 0.f, 1.f);
+	glBegin(GL_QUADS);
+	glVertex2f(-1.f, -1.f);
+	glVertex2f(1.f, -1.f);
+	glVertex2f(1.f, 1.f);
+	glVertex2f(-1.f, 1.f);
+	glEnd();
+	unsigned char pixel[4] = {};
+	glReadPixels(GLEnvironment::width / 2, GLEnvironment::height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+	EXPECT_EQ(pixel[1], 255);
+	expectNoGLError("immediate mode");
+}

@@ -1,0 +1,197 @@
+#include "app/Configuration.h"
+
+#include "core/FileUtils.h"
+#include "core/Log.h"
+
+#include <json/json.h>
+
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+class Configuration Configuration;
+
+namespace {
+
+constexpr double defaultFps = 60.0;
+const char* const defaultGainNames[] = {"other", "sfx", "music", "voice", "master"};
+
+// The member under key, or none when it is absent or null (both mean "use the default").
+const Json::Value* member(const Json::Value& object, const char* key) {
+	if (!object.isObject()) {
+		return nullptr;
+	}
+	const Json::Value* value = object.find(key, key + std::char_traits<char>::length(key));
+	return value == nullptr || value->isNull() ? nullptr : value;
+}
+
+std::string formatNumber(double number) {
+	std::ostringstream text;
+	text << number;
+	return text.str();
+}
+
+// Users edit this file by hand: a value of the wrong kind is reported and its default kept.
+void reportWrongKind(const std::string& path, const std::string& key, const char* kind, const std::string& fallback) {
+	Log::warn("\"" + path + "\": \"" + key + "\" is not " + kind + "; " + fallback + " is used.");
+}
+
+bool readBool(const Json::Value& object, const char* key, bool fallback, const std::string& path) {
+	const Json::Value* value = member(object, key);
+	if (value == nullptr) {
+		return fallback;
+	}
+	if (!value->isBool() && !value->isNumeric()) {
+		reportWrongKind(path, key, "true or false", fallback ? "true" : "false");
+		return fallback;
+	}
+	return value->asBool();
+}
+
+int readInt(const Json::Value& object, const char* key, int fallback, const std::string& path,
+            const std::string& shownKey) {
+	const Json::Value* value = member(object, key);
+	if (value == nullptr) {
+		return fallback;
+	}
+	// isInt also accepts a real with a whole value that fits, such as 30.0.
+	if (!value->isInt()) {
+		reportWrongKind(path, shownKey, "a whole number", std::to_string(fallback));
+		return fallback;
+	}
+	return value->asInt();
+}
+
+double readDouble(const Json::Value& object, const char* key, double fallback, const std::string& path) {
+	const Json::Value* value = member(object, key);
+	if (value == nullptr) {
+		return fallback;
+	}
+	if (!value->isNumeric()) {
+		reportWrongKind(path, key, "a number", formatNumber(fallback));
+		return fallback;
+	}
+	return value->asDouble();
+}
+
+std::string readString(const Json::Value& object, const char* key, const std::string& fallback,
+                       const std::string& path) {
+	const Json::Value* value = member(object, key);
+	if (value == nullptr) {
+		return fallback;
+	}
+	if (!value->isString()) {
+		reportWrongKind(path, key, "a text", "\"" + fallback + "\"");
+		return fallback;
+	}
+	return value->asString();
+}
+
+} // namespace
+
+void Configuration::load(const std::string& path) {
+	if (!fileExists(path)) {
+		fullscreen = false;
+		resolution = Resolution();
+		fps = defaultFps;
+		save(path);
+	}
+	if (!createFileIfMissing(path)) {
+		return;
+	}
+
+	const std::string text = readFile(path);
+	// The builder's defaults are lenient: comments are accepted.
+	Json::CharReaderBuilder builder;
+	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+	Json::Value root;
+	std::string errors;
+	if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+		Log::error("JSON parse failed: " + errors);
+		return;
+	}
+	if (!root.isObject() && !root.isNull()) {
+		Log::warn("\"" + path + "\": the settings are not a JSON object; the defaults are used.");
+	}
+	readFields(root, path);
+	readGains(root, path);
+
+	if (rngSeed < 0) {
+		rngSeed = static_cast<int>(std::time(nullptr));
+	}
+}
+
+void Configuration::readFields(const Json::Value& root, const std::string& path) {
+	fullscreen = readBool(root, "fullscreen", false, path);
+
+	const Json::Value* size = member(root, "resolution");
+	resolution = Resolution();
+	if (size != nullptr && !size->isObject()) {
+		reportWrongKind(path, "resolution", "an object with \"x\" and \"y\"", "0 by 0");
+	} else if (size != nullptr) {
+		resolution.y = readInt(*size, "y", 0, path, "resolution.y");
+		resolution.x = readInt(*size, "x", 0, path, "resolution.x");
+	}
+
+	fps = readDouble(root, "fps", defaultFps, path);
+	// A tick rate of 0 or less would make the loop wait forever for its next tick.
+	if (!(fps > 0)) {
+		Log::warn("\"" + path + "\": \"fps\" must be above 0; " + formatNumber(defaultFps) + " is used.");
+		fps = defaultFps;
+	}
+	rngSeed = readInt(root, "rngSeed", 0, path, "rngSeed");
+	monitor = readInt(root, "monitor", 0, path, "monitor");
+	useLibOVR = readBool(root, "useLibOVR", false, path);
+	nodeCounting = readBool(root, "nodeCounting", false, path);
+	title = readString(root, "title", "Untitled", path);
+}
+
+void Configuration::readGains(const Json::Value& root, const std::string& path) {
+	for (const char* name : defaultGainNames) {
+		gain[name] = 1.0f;
+	}
+	const Json::Value* gains = member(root, "gain");
+	if (gains == nullptr) {
+		return;
+	}
+	if (!gains->isObject()) {
+		reportWrongKind(path, "gain", "an object of names and numbers", "1 for every gain");
+		return;
+	}
+	for (const std::string& name : gains->getMemberNames()) {
+		const Json::Value& value = (*gains)[name];
+		if (!value.isNumeric()) {
+			Log::warn("\"" + path + "\": the gain \"" + name + "\" is not a number and is ignored.");
+			continue;
+		}
+		gain[name] = value.asFloat();
+	}
+}
+
+void Configuration::save(const std::string& path) const {
+	Json::Value root(Json::objectValue);
+	root["fullscreen"] = fullscreen;
+	root["resolution"]["x"] = static_cast<Json::UInt>(resolution.x);
+	root["resolution"]["y"] = static_cast<Json::UInt>(resolution.y);
+	root["fps"] = fps;
+	root["rngSeed"] = rngSeed;
+	root["monitor"] = monitor;
+	root["useLibOVR"] = useLibOVR;
+	root["nodeCounting"] = nodeCounting;
+	root["title"] = title;
+	root["gain"] = Json::Value(Json::nullValue);
+	for (const auto& entry : gain) {
+		root["gain"][entry.first] = static_cast<double>(entry.second);
+	}
+
+	std::ofstream file(path, std::ios::trunc);
+	if (!file.is_open()) {
+		return;
+	}
+	// The builder's defaults: styled, tab-indented, members in ascending key order.
+	Json::StreamWriterBuilder builder;
+	const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+	writer->write(root, &file);
+	file << '\n';
+}

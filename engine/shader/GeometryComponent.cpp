@@ -1,0 +1,3 @@
+#include "shader/GeometryComponent.h"
+
+GeometryComponent::~GeometryComponent() = default;

@@ -1,0 +1,60 @@
+#include "shader/ShaderComponentMVP.h"
+
+#include "core/MatrixStack.h"
+#include "shader/ComponentShaderBase.h"
+#include "shader/ShaderVariables.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+ShaderComponentMVP::ShaderComponentMVP(ComponentShaderBase* shader) : ShaderComponent(shader) {}
+
+std::string ShaderComponentMVP::getVertexVariablesString() {
+	return GLSL_DEFINE + SHADER_COMPONENT_MVP + GLSL_NEWLINE + "uniform mat4 " + GLSL_MODEL_MATRIX +
+	       GLSL_STATEMENT_END + "uniform mat4 " + GLSL_VIEW_MATRIX + GLSL_STATEMENT_END + "uniform mat4 " +
+	       GLSL_PROJECTION_MATRIX + GLSL_STATEMENT_END + "uniform mat4 " + GLSL_MVP + GLSL_STATEMENT_END;
+}
+
+// The fragment stage gets the matrices too, so other components may use the model matrix there.
+std::string ShaderComponentMVP::getFragmentVariablesString() {
+	return getVertexVariablesString();
+}
+
+std::string ShaderComponentMVP::getVertexBodyString() {
+	return GLSL_TAB + "gl_Position = " + GLSL_MVP + " * vec4(" + GLSL_VERTEX_POSITION + ", 1.0)" + GLSL_STATEMENT_END;
+}
+
+std::string ShaderComponentMVP::getFragmentBodyString() {
+	return nothing();
+}
+
+std::string ShaderComponentMVP::getOutColorMod() {
+	return nothing();
+}
+
+void ShaderComponentMVP::load() {
+	if (!loaded) {
+		GLuint program = static_cast<GLuint>(shader->programId);
+		modelUniformLocation = glGetUniformLocation(program, GLSL_MODEL_MATRIX.c_str());
+		viewUniformLocation = glGetUniformLocation(program, GLSL_VIEW_MATRIX.c_str());
+		projectionUniformLocation = glGetUniformLocation(program, GLSL_PROJECTION_MATRIX.c_str());
+		mvpUniformLocation = glGetUniformLocation(program, GLSL_MVP.c_str());
+	}
+	NodeLoadable::load();
+}
+
+void ShaderComponentMVP::unload() {
+	if (loaded) {
+		modelUniformLocation = -1;
+		viewUniformLocation = -1;
+		projectionUniformLocation = -1;
+		mvpUniformLocation = -1;
+	}
+	NodeLoadable::unload();
+}
+
+void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
+	glUniformMatrix4fv(modelUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->currentModelMatrix));
+	glUniformMatrix4fv(viewUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
+	glUniformMatrix4fv(projectionUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));
+	glUniformMatrix4fv(mvpUniformLocation, 1, GL_FALSE, glm::value_ptr(*matrixStack->getModelViewProjection()));
+}

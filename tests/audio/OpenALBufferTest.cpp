@@ -1,0 +1,166 @@
+// The device, buffers and sources, against OpenAL Soft's null device.
+#include "SoundFixtures.h"
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_Source.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+using namespace soundfixtures;
+
+TEST(OpenALDevice, FirstAudioObjectOpensTheOnlyDeviceWithTheListenerFacingMinusZ) {
+	OpenAL_Buffer first(nullptr);
+	ASSERT_TRUE(NodeOpenAL::inited);
+	ALCdevice* device = NodeOpenAL::device;
+	ALCcontext* context = NodeOpenAL::context;
+	ASSERT_NE(device, nullptr);
+	EXPECT_EQ(alcGetCurrentContext(), context);
+	EXPECT_EQ(alcGetContextsDevice(context), device);
+
+	OpenAL_Source second(nullptr, true);
+	EXPECT_EQ(NodeOpenAL::device, device);
+	EXPECT_EQ(NodeOpenAL::context, context);
+
+	ALCint frequency = 0;
+	alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+	EXPECT_EQ(frequency, 44100);
+	ALfloat orientation[6] = {};
+	alGetListenerfv(AL_ORIENTATION, orientation);
+	const ALfloat expected[6] = {0.f, 0.f, -1.f, 0.f, 1.f, 0.f};
+	for (int i = 0; i < 6; ++i) {
+		EXPECT_FLOAT_EQ(orientation[i], expected[i]) << i;
+	}
+	ALfloat position[3] = {9.f, 9.f, 9.f};
+	alGetListenerfv(AL_POSITION, position);
+	EXPECT_EQ(position[0] * position[0] + position[1] * position[1] + position[2] * position[2], 0.f);
+}
+
+TEST(OpenALBuffer, DecodesWholeFilesIntoSixteenBitSamples) {
+	struct Case {
+		const char* file;
+		long frames;
+		int channels;
+		int majorFormat;
+		int expectedCount;
+		ALenum expectedFormat;
+	};
+	const Case cases[] = {
+	    {"mono.wav", 44100, 1, SF_FORMAT_WAV, 44100, AL_FORMAT_MONO16},
+	    {"stereo.wav", 44100, 2, SF_FORMAT_WAV, 88200, AL_FORMAT_STEREO16},
+	    // OpenAL has no format for them: every interleaved sample goes out as mono.
+	    {"quad.wav", 1000, 4, SF_FORMAT_WAV, 4000, AL_FORMAT_MONO16},
+	    {"mono.ogg", 4410, 1, SF_FORMAT_OGG, 4410, AL_FORMAT_MONO16},
+	    {"stereo.ogg", 4410, 2, SF_FORMAT_OGG, 8820, AL_FORMAT_STEREO16},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file);
+		ASSERT_TRUE(writeRamp(c.file, c.frames, c.channels, 22050, c.majorFormat));
+		LogCapture log;
+		OpenAL_Buffer buffer(c.file);
+		EXPECT_TRUE(log.entries.empty());
+		EXPECT_NE(buffer.bufferId, 0u);
+		EXPECT_EQ(buffer.sampleCount, c.expectedCount);
+		EXPECT_EQ(buffer.sampleRate, 22050);
+		EXPECT_EQ(buffer.format, c.expectedFormat);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), c.expectedCount * 2);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_FREQUENCY), 22050);
+		ASSERT_NE(buffer.samples, nullptr);
+		if (c.majorFormat == SF_FORMAT_WAV) {
+			// Lossless files come back sample for sample, interleaved.
+			int wrong = 0;
+			for (long i = 0; i < c.frames; ++i) {
+				for (int ch = 0; ch < c.channels; ++ch) {
+					wrong += buffer.samples[i * c.channels + ch] != rampValue(i, ch);
+				}
+			}
+			EXPECT_EQ(wrong, 0);
+		}
+	}
+}
+
+TEST(OpenALBuffer, NullPathOrUnreadableFileLeavesAnEmptyMonoBuffer) {
+	std::ofstream("not-a-sound.wav") << "plain text, not a sound";
+	// A null path is an empty buffer on purpose; the others are reported with libsndfile's reason.
+	for (const char* path : {static_cast<const char*>(nullptr), "no-such-file.wav", "not-a-sound.wav", "."}) {
+		SCOPED_TRACE(path == nullptr ? "null" : path);
+		LogCapture log;
+		OpenAL_Buffer buffer(path);
+		const auto warnings = log.texts(Log::Level::Warning);
+		if (path == nullptr) {
+			EXPECT_TRUE(log.entries.empty());
+		} else {
+			const std::string prefix = "Sound file \"" + std::string(path) + "\" could not be opened: ";
+			ASSERT_EQ(warnings.size(), 1u);
+			EXPECT_EQ(warnings[0].substr(0, prefix.size()), prefix);
+			EXPECT_GT(warnings[0].size(), prefix.size()) << "the reason is missing";
+		}
+		EXPECT_NE(buffer.bufferId, 0u);
+		EXPECT_EQ(buffer.sampleCount, 0);
+		EXPECT_EQ(buffer.sampleRate, 0);
+		EXPECT_EQ(buffer.samples, nullptr);
+		EXPECT_EQ(buffer.format, AL_FORMAT_MONO16);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), 0);
+	}
+}
+
+TEST(OpenALSource, ListenerRelativeUnlessPositional) {
+	for (bool positional : {false, true}) {
+		SCOPED_TRACE(positional);
+		OpenAL_Source source(nullptr, positional);
+		ASSERT_NE(source.sourceId, 0u);
+		EXPECT_EQ(sourceInt(source.sourceId, AL_SOURCE_RELATIVE), positional ? AL_FALSE : AL_TRUE);
+		EXPECT_EQ(sourceInt(source.sourceId, AL_BUFFER), 0);
+		EXPECT_TRUE(std::isinf(sourceFloat(source.sourceId, AL_MAX_DISTANCE)));
+		EXPECT_EQ(source.state, AL_STOPPED);
+		EXPECT_FALSE(source.looping);
+	}
+}
+
+TEST(OpenALSource, HoldsItsBufferByCountAndReleasesItWhenDeleted) {
+	ASSERT_TRUE(writeRamp("short.wav", 100, 1));
+	// The only holder: deleting the source deletes the buffer with it.
+	auto* buffer = new OpenAL_Buffer("short.wav");
+	auto* source = new OpenAL_Source(buffer, false);
+	const ALuint bufferId = buffer->bufferId;
+	EXPECT_EQ(buffer->referenceCount, 1);
+	EXPECT_EQ(sourceInt(source->sourceId, AL_BUFFER), static_cast<ALint>(bufferId));
+	const ALuint sourceId = source->sourceId;
+	delete source;
+	EXPECT_FALSE(alIsSource(sourceId));
+	EXPECT_FALSE(alIsBuffer(bufferId));
+
+	// A buffer someone else still counts outlives the source.
+	auto* shared = new OpenAL_Buffer("short.wav");
+	shared->incrementReferenceCount();
+	delete new OpenAL_Source(shared, false);
+	EXPECT_EQ(shared->referenceCount, 1);
+	EXPECT_TRUE(alIsBuffer(shared->bufferId));
+	shared->release();
+}
+
+TEST(OpenALSource, UpdateReadsTheStateBackFromOpenAL) {
+	ASSERT_TRUE(writeRamp("tiny.wav", 441, 1));
+	OpenAL_Source source(new OpenAL_Buffer("tiny.wav"), false);
+	Step step;
+	alSourcePlay(source.sourceId);
+	source.update(&step);
+	EXPECT_EQ(source.state, AL_PLAYING);
+	alSourceStop(source.sourceId);
+	source.update(&step);
+	EXPECT_EQ(source.state, AL_STOPPED);
+}
+
+namespace {
+// Closes the device once every test has run, as the engine's shut-down does.
+struct CloseAudioDevice : testing::Environment {
+	void TearDown() override {
+		if (NodeOpenAL::inited) {
+			closeAudioDevice();
+		}
+	}
+};
+const testing::Environment* const closeAudioDeviceAtEnd = testing::AddGlobalTestEnvironment(new CloseAudioDevice);
+} // namespace

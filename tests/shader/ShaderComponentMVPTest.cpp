@@ -1,0 +1,104 @@
+#include "shader/ShaderComponentMVP.h"
+#include "UniformRecorder.h"
+#include "core/MatrixStack.h"
+#include "shader/ComponentShaderBase.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stack with three unlike matrices and a component with four unlike locations, so that every
+// upload shows which matrix went where.
+struct MatrixComponentFixture : testing::Test {
+	ComponentShaderBase shader{true};
+	ShaderComponentMVP* component = new ShaderComponentMVP(&shader);
+	MatrixStack stack;
+	glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(1.f, 2.f, 3.f));
+	glm::mat4 view = glm::rotate(glm::mat4(1.f), 0.7f, glm::vec3(0.f, 1.f, 0.f));
+	glm::mat4 projection = glm::perspective(1.f, 1.5f, 0.1f, 100.f);
+	UniformRecorder recorder;
+
+	MatrixComponentFixture() {
+		shader.components.push_back(component);
+		stack.setCamera(view, projection);
+		stack.applyMatrix(model);
+		component->modelUniformLocation = 10;
+		component->viewUniformLocation = 11;
+		component->projectionUniformLocation = 12;
+		component->mvpUniformLocation = 13;
+	}
+	std::vector<UniformMatrixCall>& calls() { return UniformRecorder::calls(); }
+};
+
+} // namespace
+
+TEST(ShaderComponentMVP, StartsDirtyUnloadedAndWithoutLocations) {
+	ComponentShaderBase shader(true);
+	ShaderComponentMVP component(&shader);
+	EXPECT_TRUE(component.isDirty);
+	EXPECT_FALSE(component.loaded);
+	EXPECT_EQ(component.shader, &shader);
+	EXPECT_EQ(component.modelUniformLocation, -1);
+	EXPECT_EQ(component.viewUniformLocation, -1);
+	EXPECT_EQ(component.projectionUniformLocation, -1);
+	EXPECT_EQ(component.mvpUniformLocation, -1);
+	EXPECT_EQ(component.typeFlags, Node::TypeNode | Node::TypeLoadable);
+	EXPECT_TRUE(component.name.empty());
+}
+
+TEST_F(MatrixComponentFixture, UploadsModelViewProjectionAndTheirProductInThatOrder) {
+	component->configureUniforms(&stack, nullptr, nullptr);
+	const glm::mat4 expected[] = {model, view, projection, projection * view * model};
+	ASSERT_EQ(calls().size(), 4u);
+	for (size_t i = 0; i < 4; ++i) {
+		EXPECT_EQ(calls()[i].location, static_cast<GLint>(10 + i));
+		EXPECT_EQ(calls()[i].count, 1);
+		EXPECT_EQ(calls()[i].transpose, GL_FALSE);
+		EXPECT_EQ(calls()[i].value, expected[i]) << "upload " << i;
+	}
+}
+
+TEST_F(MatrixComponentFixture, CleanUploadsOnlyWhenDirty) {
+	component->clean(&stack, nullptr, nullptr);
+	EXPECT_EQ(calls().size(), 4u) << "a new component is dirty";
+	component->clean(&stack, nullptr, nullptr);
+	EXPECT_EQ(calls().size(), 4u) << "a clean component uploads nothing";
+	component->makeDirty();
+	component->clean(&stack, nullptr, nullptr);
+	component->clean(&stack, nullptr, nullptr);
+	EXPECT_EQ(calls().size(), 8u);
+}
+
+TEST_F(MatrixComponentFixture, ShaderCleanOfANewCompositionUploadsTwice) {
+	// The shader configures every component because it is dirty, then the component cleans
+	// itself because it is dirty too; afterwards nothing is sent until something changes.
+	shader.compileShader();
+	shader.clean(&stack, nullptr, nullptr);
+	EXPECT_EQ(calls().size(), 8u);
+	shader.clean(&stack, nullptr, nullptr);
+	EXPECT_EQ(calls().size(), 8u);
+}
+
+TEST(ShaderComponent, MakeDirtyMarksTheShaderWhenThereIsOne) {
+	ShaderComponentMVP orphan(nullptr);
+	orphan.isDirty = false;
+	orphan.makeDirty();
+	EXPECT_TRUE(orphan.isDirty);
+
+	ComponentShaderBase shader(true);
+	ShaderComponentMVP member(&shader);
+	shader.isDirty = false;
+	member.isDirty = false;
+	member.makeDirty();
+	EXPECT_TRUE(member.isDirty);
+	EXPECT_TRUE(shader.isDirty);
+}
+
+TEST(ShaderComponentMVP, UnloadWhenNotLoadedKeepsTheLocations) {
+	ShaderComponentMVP component(nullptr);
+	component.mvpUniformLocation = 4;
+	component.unload();
+	EXPECT_EQ(component.mvpUniformLocation, 4);
+	EXPECT_FALSE(component.loaded);
+}
