@@ -33,7 +33,7 @@ class ProbeShader : public Shader {
 public:
 	int cleans = 0;
 	NodeRenderable* lastRenderable = nullptr;
-	ProbeShader() { setSource(allAttributesVertex(), colourFragment()); }
+	ProbeShader() : NodeResource(true) { setSource(allAttributesVertex(), colourFragment()); }
 	void clean(MatrixStack*, RenderOptions*, NodeRenderable* renderable) override {
 		++cleans;
 		lastRenderable = renderable;
