@@ -1,0 +1,10 @@
+#pragma once
+// StandardFrameBuffer: the usual render target, an RGBA colour texture (channel 0) and a depth
+// renderbuffer (channel 1) at the size of the engine window (vesk::window; 0 x 0 without one).
+
+#include "render/FrameBufferInterface.h"
+
+class StandardFrameBuffer : public FrameBufferInterface {
+public:
+	explicit StandardFrameBuffer(bool autoRelease);
+};
