@@ -20,6 +20,7 @@
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
 #include "render/QuadMesh.h"
+#include "render/ProgrammaticTexture.h"
 #include "render/Texture.h"
 #include "render/TriMesh.h"
 #include "shader/ComponentShaderBase.h"

@@ -5,6 +5,8 @@
 
 #include "shader/ShaderComponent.h"
 
+#include <GL/glew.h>
+
 #include <glm/vec3.hpp>
 
 class TexturedLightComponent : public ShaderComponent {
