@@ -35,10 +35,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +69,8 @@ struct Scene {
 			mesh->autoRelease = true;
 			mesh->addTexture(texture);
 			mesh->scaleModeMin = GL_LINEAR;
+			// Uploaded now, so that both loops draw from filled buffers.
+			mesh->clean();
 			MeshEntity* entity = new MeshEntity(mesh, shader, true);
 			float x = (static_cast<float>(i % side) - (side - 1) / 2.f) * spacing;
 			float y = (static_cast<float>(i / side) - (side - 1) / 2.f) * spacing;
@@ -165,32 +168,57 @@ std::string checkSamePicture(Scene& scene) {
 	return "";
 }
 
-void Engine(benchmark::State& state) {
-	Scene scene(static_cast<int>(state.range(0)));
-	std::string problem = checkSamePicture(scene);
+// Builds the scene for one run; a scene the two loops draw differently ends the run with the reason.
+std::unique_ptr<Scene> checkedScene(benchmark::State& state) {
+	auto scene = std::make_unique<Scene>(static_cast<int>(state.range(0)));
+	std::string problem = checkSamePicture(*scene);
 	if (!problem.empty()) {
 		state.SkipWithError(problem.c_str());
+		return nullptr;
+	}
+	return scene;
+}
+
+void Engine(benchmark::State& state) {
+	std::unique_ptr<Scene> scene = checkedScene(state);
+	if (!scene) {
 		return;
 	}
 	MatrixStack stack;
 	RenderOptions options;
 	for (auto _ : state) {
-		drawEngineFrame(scene, stack, options);
+		drawEngineFrame(*scene, stack, options);
 	}
 }
 
 void PlainGL(benchmark::State& state) {
-	Scene scene(static_cast<int>(state.range(0)));
+	std::unique_ptr<Scene> scene = checkedScene(state);
+	if (!scene) {
+		return;
+	}
 	PlainLoop loop;
 	for (auto _ : state) {
-		loop.drawFrame(scene);
+		loop.drawFrame(*scene);
 	}
 }
 
-BENCHMARK(Engine)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainGL)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each size is measured both ways one after the other, so that a change of machine load falls
+// on both alike; real time, because the rasteriser's threads do much of the work.
+void registerBenchmarks() {
+	for (int n : {1, 100, 1000}) {
+		for (auto [name, function] : {std::pair{"Engine", Engine}, std::pair{"PlainGL", PlainGL}}) {
+			benchmark::RegisterBenchmark(name, function)
+			    ->Arg(n)
+			    ->Unit(benchmark::kMillisecond)
+			    ->UseRealTime()
+			    ->Repetitions(3)
+			    ->ReportAggregatesOnly(true);
+		}
+	}
+}
 
-// The console report, then one line per scene size with both times per frame and their ratio.
+// The console report, then one line per scene size with both times per frame (the median of
+// the repetitions) and their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
 	std::map<std::string, std::map<long, double>> milliseconds;
@@ -198,7 +226,8 @@ public:
 	void ReportRuns(const std::vector<Run>& runs) override {
 		ConsoleReporter::ReportRuns(runs);
 		for (const Run& run : runs) {
-			if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+			bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+			if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) {
 				continue;
 			}
 			std::string name = run.run_name.function_name;
@@ -277,10 +306,17 @@ void buildShaderAndTexture() {
 } // namespace
 
 int main(int argc, char** argv) {
+	// The driver allocates and frees large blocks every frame. With glibc's adaptive threshold
+	// those come fresh from mmap (page faults and copies) until some earlier, larger free raises
+	// it, so a loop's time would depend on what ran before it. A fixed threshold keeps them on
+	// the heap for every loop alike.
+	mallopt(M_MMAP_THRESHOLD, 256 << 20);
+	mallopt(M_TRIM_THRESHOLD, 512 << 20);
 	if (!openWindow()) {
 		return 1;
 	}
 	buildShaderAndTexture();
+	registerBenchmarks();
 	benchmark::Initialize(&argc, argv);
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
