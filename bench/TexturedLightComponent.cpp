@@ -25,13 +25,17 @@ void TexturedLightComponent::unload() {
 	NodeLoadable::unload();
 }
 
-std::string TexturedLightComponent::getVertexVariablesString() { return ""; }
+std::string TexturedLightComponent::getVertexVariablesString() {
+	return "";
+}
 
 std::string TexturedLightComponent::getFragmentVariablesString() {
 	return "uniform sampler2D benchTexture;\nuniform vec3 benchLightDirection;\n";
 }
 
-std::string TexturedLightComponent::getVertexBodyString() { return ""; }
+std::string TexturedLightComponent::getVertexBodyString() {
+	return "";
+}
 
 std::string TexturedLightComponent::getFragmentBodyString() {
 	return "vec3 benchNormal = normalize(mat3(modelMat) * fragNormal);\n"
@@ -39,7 +43,9 @@ std::string TexturedLightComponent::getFragmentBodyString() {
 	       "modFrag = texture(benchTexture, fragUV) * modFrag * vec4(vec3(benchLight), 1.0);\n";
 }
 
-std::string TexturedLightComponent::getOutColorMod() { return "outColor = modFrag;\n"; }
+std::string TexturedLightComponent::getOutColorMod() {
+	return "outColor = modFrag;\n";
+}
 
 void TexturedLightComponent::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* renderable) {
 	glm::vec3 direction = glm::normalize(lightDirection);
@@ -52,8 +58,7 @@ void TexturedLightComponent::configureUniforms(MatrixStack*, RenderOptions*, Nod
 	}
 }
 
-void TexturedLightComponent::clean(MatrixStack* matrixStack, RenderOptions* renderOptions,
-                                   NodeRenderable* renderable) {
+void TexturedLightComponent::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
 	// The texture belongs to the mesh being drawn, so it must be bound at every draw.
 	makeDirty();
 	configureUniforms(matrixStack, renderOptions, renderable);

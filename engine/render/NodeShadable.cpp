@@ -11,7 +11,9 @@ NodeShadable::NodeShadable(Shader* shader) : shader(shader) {
 	}
 }
 
-NodeShadable::~NodeShadable() { releaseShader(); }
+NodeShadable::~NodeShadable() {
+	releaseShader();
+}
 
 void NodeShadable::applyShader(RenderOptions* renderOptions) {
 	renderOptions->shader = renderOptions->overrideShader != nullptr ? renderOptions->overrideShader : shader;

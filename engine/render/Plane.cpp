@@ -15,4 +15,6 @@ Plane::Plane(float size, glm::vec3 pivot)
 	mesh->dirty = true;
 }
 
-const char* Plane::getTypeName() { return "Plane"; }
+const char* Plane::getTypeName() {
+	return "Plane";
+}

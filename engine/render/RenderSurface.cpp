@@ -3,8 +3,7 @@
 #include "core/Log.h"
 #include "render/Shader.h"
 
-RenderSurface::RenderSurface(Shader* shader)
-    : NodeResource(true), MeshInterface(GL_QUADS), NodeShadable(shader) {
+RenderSurface::RenderSurface(Shader* shader) : NodeResource(true), MeshInterface(GL_QUADS), NodeShadable(shader) {
 	const Vertex quad[] = {
 	    Vertex(-1.f, 1.f, 0.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 1.f, 0.f, 1.f),
 	    Vertex(1.f, 1.f, 0.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 1.f, 1.f, 1.f),
@@ -20,7 +19,9 @@ RenderSurface::RenderSurface(Shader* shader)
 	}
 }
 
-RenderSurface::~RenderSurface() { RenderSurface::unload(); }
+RenderSurface::~RenderSurface() {
+	RenderSurface::unload();
+}
 
 void RenderSurface::load() {
 	if (!loaded) {
@@ -32,7 +33,8 @@ void RenderSurface::load() {
 		glBindVertexArray(vaoId);
 		glGenBuffers(1, &vboId);
 		glBindBuffer(GL_ARRAY_BUFFER, vboId);
-		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
+		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+		             usage);
 		glGenBuffers(1, &iboId);
 		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
 		glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),

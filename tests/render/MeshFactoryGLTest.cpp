@@ -51,20 +51,17 @@ TEST(MeshFactoryGLTest, CubeFollowsTheVertexTable) {
 	std::unique_ptr<QuadMesh> cube(MeshFactory::getCubeMesh(0.5f));
 	const float h = 0.5f;
 	const glm::vec2 a(0, 0), b(0, 1), c(1, 1), d(1, 0);
+	// One face per line: top, bottom, front, back, left, right.
+	// clang-format off
 	expectVertices(*cube, {
-	                          {{-h, h, h}, {0, 1, 0}, a},    {{-h, h, -h}, {0, 1, 0}, b},
-	                          {{h, h, -h}, {0, 1, 0}, c},    {{h, h, h}, {0, 1, 0}, d},
-	                          {{-h, -h, h}, {0, -1, 0}, a},  {{h, -h, h}, {0, -1, 0}, b},
-	                          {{h, -h, -h}, {0, -1, 0}, c},  {{-h, -h, -h}, {0, -1, 0}, d},
-	                          {{-h, h, h}, {0, 0, 1}, a},    {{h, h, h}, {0, 0, 1}, b},
-	                          {{h, -h, h}, {0, 0, 1}, c},    {{-h, -h, h}, {0, 0, 1}, d},
-	                          {{h, h, -h}, {0, 0, -1}, a},   {{-h, h, -h}, {0, 0, -1}, b},
-	                          {{-h, -h, -h}, {0, 0, -1}, c}, {{h, -h, -h}, {0, 0, -1}, d},
-	                          {{-h, h, -h}, {-1, 0, 0}, a},  {{-h, h, h}, {-1, 0, 0}, b},
-	                          {{-h, -h, h}, {-1, 0, 0}, c},  {{-h, -h, -h}, {-1, 0, 0}, d},
-	                          {{h, h, h}, {1, 0, 0}, a},     {{h, h, -h}, {1, 0, 0}, b},
-	                          {{h, -h, -h}, {1, 0, 0}, c},   {{h, -h, h}, {1, 0, 0}, d},
-	                      });
+	    {{-h, h, h}, {0, 1, 0}, a},    {{-h, h, -h}, {0, 1, 0}, b},   {{h, h, -h}, {0, 1, 0}, c},     {{h, h, h}, {0, 1, 0}, d},
+	    {{-h, -h, h}, {0, -1, 0}, a},  {{h, -h, h}, {0, -1, 0}, b},   {{h, -h, -h}, {0, -1, 0}, c},   {{-h, -h, -h}, {0, -1, 0}, d},
+	    {{-h, h, h}, {0, 0, 1}, a},    {{h, h, h}, {0, 0, 1}, b},     {{h, -h, h}, {0, 0, 1}, c},     {{-h, -h, h}, {0, 0, 1}, d},
+	    {{h, h, -h}, {0, 0, -1}, a},   {{-h, h, -h}, {0, 0, -1}, b},  {{-h, -h, -h}, {0, 0, -1}, c},  {{h, -h, -h}, {0, 0, -1}, d},
+	    {{-h, h, -h}, {-1, 0, 0}, a},  {{-h, h, h}, {-1, 0, 0}, b},   {{-h, -h, h}, {-1, 0, 0}, c},   {{-h, -h, -h}, {-1, 0, 0}, d},
+	    {{h, h, h}, {1, 0, 0}, a},     {{h, h, -h}, {1, 0, 0}, b},    {{h, -h, -h}, {1, 0, 0}, c},    {{h, -h, h}, {1, 0, 0}, d},
+	});
+	// clang-format on
 	expectClockwiseFromOutside(*cube);
 	// Every normal points out of its face: the face's corners all lie on that side.
 	for (const Vertex& v : cube->vertices) {

@@ -2,16 +2,16 @@
 #include "core/RenderOptions.h"
 #include "render/MeshFactory.h"
 #include "render/QuadMesh.h"
-#include "render/TriMesh.h"
 #include "render/RenderTestKit.h"
+#include "render/TriMesh.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace rendertest;
@@ -227,8 +227,7 @@ TEST_F(MeshGLTest, LoadCleanRenderAndAttributeSetUpRestoreTheBindingsTheyFound) 
 	    {"load", true, [](TriMesh* m) { m->unload(), m->load(); }},
 	    {"clean", false, [](TriMesh* m) { m->setUV(0, 1.f, 1.f), m->clean(); }},
 	    {"render", false, [this](TriMesh* m) { m->render(&stack, &options); }},
-	    {"configureVertexAttribute",
-	     false,
+	    {"configureVertexAttribute", false,
 	     [this](TriMesh* m) { configureVertexAttribute(shader->aVertexUVs, 2, 40, m->vaoId, m->vboId, 48); }},
 	};
 	for (const Row& row : rows) {

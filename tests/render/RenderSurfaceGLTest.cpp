@@ -62,9 +62,8 @@ TEST_F(RenderSurfaceGLTest, IsABuiltClipSpaceQuadSetUpForItsLoadedShader) {
 	const float expected[4][5] = {{-1, 1, 0, 0, 1}, {1, 1, 0, 1, 1}, {1, -1, 0, 1, 0}, {-1, -1, 0, 0, 0}};
 	for (int i = 0; i < 4; ++i) {
 		const float* v = floats.data() + 12 * i;
-		EXPECT_EQ(std::vector<float>(v, v + 12),
-		          (std::vector<float>{expected[i][0], expected[i][1], expected[i][2], 1, 1, 1, 1, 0, 0, 1,
-		                              expected[i][3], expected[i][4]}))
+		EXPECT_EQ(std::vector<float>(v, v + 12), (std::vector<float>{expected[i][0], expected[i][1], expected[i][2], 1,
+		                                                             1, 1, 1, 0, 0, 1, expected[i][3], expected[i][4]}))
 		    << "vertex " << i;
 	}
 
@@ -91,12 +90,12 @@ TEST_F(RenderSurfaceGLTest, FillsExactlyTheViewportTheRightWayUp) {
 		int x, y;
 		Pixel expected;
 	} probes[] = {
-	    {64, 64, {255, 0, 0}},     {127, 127, {255, 0, 0}},    // bottom left: the first texel
-	    {191, 64, {0, 255, 0}},    {128, 127, {0, 255, 0}},    // bottom right
-	    {64, 191, {0, 0, 255}},    {127, 128, {0, 0, 255}},    // top left
+	    {64, 64, {255, 0, 0}},       {127, 127, {255, 0, 0}},     // bottom left: the first texel
+	    {191, 64, {0, 255, 0}},      {128, 127, {0, 255, 0}},     // bottom right
+	    {64, 191, {0, 0, 255}},      {127, 128, {0, 0, 255}},     // top left
 	    {191, 191, {255, 255, 255}}, {128, 128, {255, 255, 255}}, // top right
-	    {63, 100, {0, 0, 0}},      {192, 100, {0, 0, 0}},      // just outside left and right
-	    {100, 63, {0, 0, 0}},      {100, 192, {0, 0, 0}},      // just outside below and above
+	    {63, 100, {0, 0, 0}},        {192, 100, {0, 0, 0}},       // just outside left and right
+	    {100, 63, {0, 0, 0}},        {100, 192, {0, 0, 0}},       // just outside below and above
 	};
 	for (const Probe& p : probes) {
 		EXPECT_EQ(readPixel(p.x, p.y), p.expected) << "at " << p.x << ", " << p.y;

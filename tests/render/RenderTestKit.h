@@ -1,8 +1,8 @@
 #pragma once
 // Small helpers of the render tests: GLSL programs, GL state queries, a texture of given pixels.
 
-#include "render/Shader.h"
 #include "render/ProgrammaticTexture.h"
+#include "render/Shader.h"
 #include "render/Texture.h"
 
 #include <GL/glew.h>
