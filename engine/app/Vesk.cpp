@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Mouse.h"
 #include "core/Random.h"
+#include "shader/UniformNameTables.h"
 
 #include <AL/alc.h>
 #include <GL/glew.h>
@@ -153,6 +154,9 @@ void initialize() {
 	}
 
 	seedRNG(static_cast<unsigned>(Configuration.rngSeed));
+	// The light and material uniform names are built here, not by a static initialiser, whose
+	// order against the vocabulary's strings is not fixed.
+	initUniformNameTables();
 
 	for (const auto& entry : Configuration.gain) {
 		if (entry.first == "master") {

@@ -6,14 +6,13 @@
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
 
+#include "StartedEngineFixture.h"
 #include "support/LogCapture.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -22,9 +21,6 @@
 #include <GLFW/glfw3native.h>
 
 namespace {
-
-constexpr int windowWidth = 320;
-constexpr int windowHeight = 240;
 
 using Set = std::map<int, int>;
 
@@ -88,22 +84,17 @@ void expectInputCallbacks(GLFWwindow* window) {
 }
 
 // The engine started with a 320 x 240 window and fresh input state.
-class VeskInputTest : public testing::Test {
+class VeskInputTest : public StartedEngineFixture {
 protected:
 	LogCapture log;
 	Keyboard& keyboard = Keyboard::getInstance();
 	Mouse& mouse = Mouse::getInstance();
 
 	void SetUp() override {
-		if (std::getenv("DISPLAY") == nullptr) {
-			GTEST_SKIP() << "needs an X display: run under xvfb-run";
+		StartedEngineFixture::SetUp();
+		if (IsSkipped()) {
+			return;
 		}
-		std::filesystem::remove_all("data");
-		std::filesystem::create_directories("data");
-		std::ofstream("data/config.json") << R"({"resolution": {"x": 320, "y": 240}})";
-		Configuration = {};
-		vesk::cursorMode = GLFW_CURSOR_NORMAL;
-		vesk::initialize();
 
 		keyboard.pressed.clear();
 		keyboard.justPressed.clear();
@@ -114,8 +105,6 @@ protected:
 		mouse.justReleased.clear();
 		mouse.x = mouse.y = mouse.lastRawX = mouse.lastRawY = mouse.scrollDelta = 0;
 	}
-
-	void TearDown() override { vesk::destruct(); }
 
 	void loseFocus() { vesk::windowFocusCallback(vesk::window, GLFW_FALSE); }
 	void gainFocus() { vesk::windowFocusCallback(vesk::window, GLFW_TRUE); }

@@ -5,6 +5,7 @@
 #include "app/Configuration.h"
 #include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Sound.h"
+#include "shader/UniformNameTables.h"
 
 #include "support/LogCapture.h"
 
@@ -155,6 +156,7 @@ TEST_F(VeskStartTest, FreshStartMakesFoldersWritesDefaultsAndCentresTheWindow) {
 	EXPECT_EQ(cursorX, width / 2);
 	EXPECT_EQ(cursorY, height / 2);
 	EXPECT_TRUE(log.hasInfo("Seeded RNG with: 0"));
+	EXPECT_EQ(lightUniformNames[31][LightUniformConeDirection], "lights[31].coneDirection");
 	EXPECT_TRUE(log.hasInfo("*** Vesk Initialization ***"));
 	EXPECT_EQ(log.count(Log::Level::Warning), 0u);
 

@@ -10,9 +10,6 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -23,14 +20,6 @@ using fixtures::readTexture;
 using fixtures::textureLevelParameter;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-using IgnoreDriverAllocations = __lsan::ScopedDisabler;
-#else
-struct IgnoreDriverAllocations {
-	IgnoreDriverAllocations() {} // only the sanitizer build checks leaks
-};
-#endif
 
 unsigned char* mallocCopy(const std::vector<unsigned char>& pixels) {
 	auto* copy = static_cast<unsigned char*>(std::malloc(pixels.size()));
@@ -139,13 +128,7 @@ TEST(TextureFile, BuildsMipmapsOnlyWhenAsked) {
 	ASSERT_TRUE(fixtures::writePng("fixtures/mip.png", 4, 4, 4, fixtures::patternPixels(4, 4, 4)));
 	for (bool useMipmaps : {false, true}) {
 		Texture texture("fixtures/mip.png", false, false, useMipmaps);
-		{
-			// llvmpipe sets up its blit path on first use and keeps two small blocks whose
-			// caller the leak checker cannot see through the JIT code; the texture's own
-			// allocations are checked by every other test here.
-			IgnoreDriverAllocations ignore;
-			texture.load();
-		}
+		texture.load();
 		EXPECT_EQ(textureLevelParameter(texture.textureId, 2, GL_TEXTURE_WIDTH), useMipmaps ? 1 : 0) << useMipmaps;
 	}
 	expectNoGLError();

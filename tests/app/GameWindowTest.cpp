@@ -1,0 +1,247 @@
+// The game on a real window of the started engine, under the (virtual) X display: the loop runs
+// on the real clock and switches scenes, F12 saves the picture presented last, and full screen
+// is toggled there and back.
+
+#include "app/Configuration.h"
+#include "app/Game.h"
+#include "app/Scene.h"
+#include "app/Vesk.h"
+#include "core/Keyboard.h"
+#include "core/Transform.h"
+#include "render/OrthographicCamera.h"
+#include "shader/ComponentShaderBase.h"
+
+#include "StartedEngineFixture.h"
+#include "support/GLEnvironment.h"
+#include "support/LogCapture.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Colour = std::array<float, 3>;
+
+// Fills the lower and the upper half of the window with a colour each. It carries a composed
+// shader of its own, which it unloads and loads with itself.
+class TwoColourScene : public Scene {
+public:
+	Colour lower, upper;
+	int updates = 0;
+	int renders = 0;
+	int loads = 0;
+	int unloads = 0;
+	std::function<void(TwoColourScene&)> onUpdate;
+	ComponentShaderBase* shader = new ComponentShaderBase(true);
+
+	TwoColourScene(Game* game, Colour lower, Colour upper) : Scene(game), lower(lower), upper(upper) {
+		auto* camera = new OrthographicCamera(0, 1, 0, 1, -1, 1);
+		childTransform->addChild(camera);
+		cameras.push_back(camera);
+		activeCamera = camera;
+		shader->incrementReferenceCount();
+		shader->compileShader();
+		shader->load();
+	}
+	~TwoColourScene() override { shader->release(); }
+
+	void update(Step* step) override {
+		updates++;
+		if (onUpdate) {
+			onUpdate(*this);
+		}
+		Scene::update(step);
+	}
+
+	void render(MatrixStack* stack, RenderOptions* options) override {
+		renders++;
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		glEnable(GL_SCISSOR_TEST);
+		glScissor(0, 0, width, height / 2);
+		glClearColor(lower[0], lower[1], lower[2], 1.f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glScissor(0, height / 2, width, height - height / 2);
+		glClearColor(upper[0], upper[1], upper[2], 1.f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glDisable(GL_SCISSOR_TEST);
+		Scene::render(stack, options);
+	}
+
+	void load() override {
+		loads++;
+		shader->load();
+		Scene::load();
+	}
+	void unload() override {
+		unloads++;
+		shader->unload();
+		Scene::unload();
+	}
+};
+
+class GameWindowTest : public StartedEngineFixture {
+protected:
+	LogCapture log;
+
+	// Runs loop passes on the real clock until the condition holds or the time is up.
+	static bool loopUntil(Game& game, const std::function<bool()>& condition, double seconds = 5.0) {
+		const double end = glfwGetTime() + seconds;
+		while (glfwGetTime() < end) {
+			game.performGameLoop();
+			if (condition()) {
+				return true;
+			}
+		}
+		return false;
+	}
+};
+
+// Four bytes per pixel as the file stores them: blue, green, red, alpha.
+std::array<unsigned char, 4> bgra(const Colour& colour) {
+	return {static_cast<unsigned char>(colour[2] * 255), static_cast<unsigned char>(colour[1] * 255),
+	        static_cast<unsigned char>(colour[0] * 255), 255};
+}
+
+} // namespace
+
+TEST_F(GameWindowTest, LoopSwitchesScenesAndF12SavesThePicturePresentedLast) {
+	const Colour red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, white{1, 1, 1};
+	auto* first = new TwoColourScene(nullptr, red, red);
+	Game game("first", first, true);
+	first->game = &game;
+	auto* second = new TwoColourScene(&game, green, blue);
+	game.scenes["second"] = second;
+	game.init();
+	first->onUpdate = [](TwoColourScene& scene) {
+		if (scene.updates == 3) {
+			scene.game->switchScene("second", false);
+		}
+	};
+
+	ASSERT_TRUE(loopUntil(game, [&] { return second->renders == 3; }));
+	EXPECT_EQ(first->updates, 3);
+	EXPECT_EQ(first->renders, 2) << "the switching tick draws nothing";
+	EXPECT_EQ(second->updates, 3);
+	EXPECT_TRUE(game.isRunning);
+
+	// F12 is seen by the next tick, whose picture is then saved: from now on the upper half turns
+	// white, one tick later black.
+	second->upper = {1, 1, 1};
+	second->onUpdate = [](TwoColourScene& scene) {
+		if (scene.updates == 5) {
+			scene.upper = {0, 0, 0};
+		}
+	};
+	log.clear();
+	vesk::keyCallback(vesk::window, GLFW_KEY_F12, 0, GLFW_PRESS, 0);
+	ASSERT_TRUE(loopUntil(game, [&] { return second->renders == 5; }));
+	expectNoGLError();
+
+	std::string name;
+	for (const auto& text : log.texts(Log::Level::Info)) {
+		const std::string prefix = "Screenshot \"../screenshots/";
+		const std::string suffix = ".tga\" saved";
+		if (text.rfind(prefix, 0) == 0 && text.size() > prefix.size() + suffix.size()) {
+			name = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+		}
+	}
+	ASSERT_FALSE(name.empty()) << "no screenshot message";
+	const std::string stamp = vesk::getTimestamp();
+	EXPECT_EQ(name.substr(0, name.find('_')), stamp.substr(0, stamp.find('_'))) << "named by the date";
+
+	std::ifstream file("data/screenshots/" + name + ".tga", std::ios::binary);
+	ASSERT_TRUE(file.good());
+	const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+	ASSERT_EQ(bytes.size(), 18u + windowWidth * windowHeight * 4);
+	EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 18),
+	          (std::vector<unsigned char>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 1, 240, 0, 32, 8}));
+	// The file starts with the bottom row: green below, white above.
+	const struct {
+		int x, y;
+		Colour colour;
+	} samples[] = {
+	    {0, 0, green},
+	    {windowWidth - 1, windowHeight / 2 - 1, green},
+	    {0, windowHeight / 2, white},
+	    {windowWidth - 1, windowHeight - 1, white},
+	};
+	for (const auto& sample : samples) {
+		const size_t at = 18 + (static_cast<size_t>(sample.y) * windowWidth + sample.x) * 4;
+		const std::array<unsigned char, 4> pixel{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
+		EXPECT_EQ(pixel, bgra(sample.colour)) << sample.x << ", " << sample.y;
+	}
+}
+
+TEST_F(GameWindowTest, FullScreenThereAndBackWithEveryShaderOnTheNewContext) {
+	auto* scene = new TwoColourScene(nullptr, {0, 0, 1}, {0, 0, 1});
+	Game game("only", scene, true);
+	scene->game = &game;
+	game.init();
+	// A shader that no scene unloads or loads.
+	ComponentShaderBase loose(true);
+	loose.compileShader();
+	loose.load();
+
+	const GLFWvidmode* mode = glfwGetVideoMode(vesk::monitor);
+	int monitorX = 0;
+	int monitorY = 0;
+	glfwGetMonitorPos(vesk::monitor, &monitorX, &monitorY);
+	const struct {
+		bool fullscreen;
+		int width, height, x, y;
+	} toggles[] = {
+	    {true, mode->width, mode->height, monitorX, monitorY},
+	    // Back to the configured size, centred, not the full-screen mode's.
+	    {false, windowWidth, windowHeight, monitorX + (mode->width - windowWidth) / 2,
+	     monitorY + (mode->height - windowHeight) / 2},
+	};
+	int loads = 0;
+	for (const auto& toggle : toggles) {
+		SCOPED_TRACE(toggle.fullscreen ? "to full screen" : "back to a window");
+		game.toggleFullScreen();
+		loads++;
+		ASSERT_NE(vesk::window, nullptr);
+		EXPECT_EQ(glfwGetCurrentContext(), vesk::window);
+		EXPECT_EQ(Configuration.fullscreen, toggle.fullscreen);
+		EXPECT_EQ(glfwGetWindowMonitor(vesk::window), toggle.fullscreen ? vesk::monitor : nullptr);
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		EXPECT_EQ(width, toggle.width);
+		EXPECT_EQ(height, toggle.height);
+		if (!toggle.fullscreen) {
+			int x = 0;
+			int y = 0;
+			glfwGetWindowPos(vesk::window, &x, &y);
+			EXPECT_EQ(x, toggle.x);
+			EXPECT_EQ(y, toggle.y);
+		}
+		EXPECT_EQ(scene->unloads, loads);
+		EXPECT_EQ(scene->loads, loads);
+
+		// Both shaders hold distinct programs of the new context.
+		EXPECT_TRUE(loose.loaded);
+		EXPECT_TRUE(glIsProgram(static_cast<GLuint>(loose.programId)));
+		EXPECT_TRUE(glIsProgram(static_cast<GLuint>(scene->shader->programId)));
+		EXPECT_NE(loose.programId, scene->shader->programId);
+
+		// The new window takes the input callbacks, and the loop draws on it.
+		GLFWkeyfun key = glfwSetKeyCallback(vesk::window, nullptr);
+		glfwSetKeyCallback(vesk::window, key);
+		EXPECT_EQ(key, &vesk::keyCallback);
+		const int renders = scene->renders;
+		ASSERT_TRUE(loopUntil(game, [&] { return scene->renders >= renders + 3; }));
+		expectNoGLError();
+	}
+	loose.unload();
+}
