@@ -9,7 +9,6 @@
 #include "core/Random.h"
 #include "shader/UniformNameTables.h"
 
-#include <AL/alc.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <ft2build.h>
@@ -362,15 +361,7 @@ void destruct() {
 		freetypeLibrary = nullptr;
 	}
 
-	if (NodeOpenAL::inited) {
-		// A context is made not current before it is destroyed.
-		alcMakeContextCurrent(nullptr);
-		alcDestroyContext(NodeOpenAL::context);
-		alcCloseDevice(NodeOpenAL::device);
-		NodeOpenAL::context = nullptr;
-		NodeOpenAL::device = nullptr;
-		NodeOpenAL::inited = false;
-	}
+	NodeOpenAL::closeOpenAL();
 
 	Log::info("*** Vesk Destruction ***");
 }

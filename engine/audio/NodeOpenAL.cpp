@@ -41,3 +41,16 @@ void NodeOpenAL::initOpenAL() {
 	alListenerfv(AL_ORIENTATION, orientation);
 	inited = true;
 }
+
+void NodeOpenAL::closeOpenAL() {
+	if (!inited) {
+		return;
+	}
+	// A context is made not current before it is destroyed.
+	alcMakeContextCurrent(nullptr);
+	alcDestroyContext(context);
+	alcCloseDevice(device);
+	context = nullptr;
+	device = nullptr;
+	inited = false;
+}

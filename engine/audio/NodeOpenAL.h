@@ -31,4 +31,7 @@ public:
 
 	// Opens the device and context and places the listener, once per process.
 	static void initOpenAL();
+	// Makes the context not current, destroys it and closes the device; a later audio object
+	// opens them again.
+	static void closeOpenAL();
 };

@@ -154,13 +154,6 @@ inline void recordOutputTo(const std::string& wavPath, const std::string& config
 }
 
 // Closes the device so that the wave writer completes its file.
-inline void closeAudioDevice() {
-	alcMakeContextCurrent(nullptr);
-	alcDestroyContext(NodeOpenAL::context);
-	alcCloseDevice(NodeOpenAL::device);
-	NodeOpenAL::context = nullptr;
-	NodeOpenAL::device = nullptr;
-	NodeOpenAL::inited = false;
-}
+inline void closeAudioDevice() { NodeOpenAL::closeOpenAL(); }
 
 } // namespace soundfixtures
