@@ -9,6 +9,8 @@
 #include "core/MatrixStack.h"
 #include "core/Mouse.h"
 #include "core/RenderOptions.h"
+#include "core/Transform.h"
+#include "render/MeshInterface.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
 #include "shader/ComponentShaderBase.h"
@@ -229,8 +231,13 @@ void Game::draw(Scene* scene) {
 }
 
 void Game::load() {
-	// The transform indicator's shader and mesh load here first, and the resource manager's
-	// resources last, once those parts are in the engine.
+	// The transform indicator first (its vertex array is new after an unload, so its attributes
+	// are pointed again); the resource manager's resources last, once that part is in the engine.
+	if (Transform::transformShader != nullptr && Transform::transformIndicator != nullptr) {
+		Transform::transformShader->load();
+		Transform::transformIndicator->load();
+		Transform::transformIndicator->configureDefaultVertexAttributes(Transform::transformShader);
+	}
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) {
 			entry.second->load();
@@ -240,12 +247,18 @@ void Game::load() {
 }
 
 void Game::unload() {
-	// The resource manager's resources unload here first, and the transform indicator's mesh and
-	// shader last, once those parts are in the engine.
+	// The resource manager's resources unload here first, once that part is in the engine; the
+	// transform indicator's mesh and shader last.
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) {
 			entry.second->unload();
 		}
+	}
+	if (Transform::transformIndicator != nullptr) {
+		Transform::transformIndicator->unload();
+	}
+	if (Transform::transformShader != nullptr) {
+		Transform::transformShader->unload();
 	}
 	NodeLoadable::unload();
 }

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Mouse.h"
 #include "core/Random.h"
+#include "core/Transform.h"
 #include "shader/UniformNameTables.h"
 
 #include <GL/glew.h>
@@ -337,6 +338,7 @@ void destruct() {
 	// Process-wide resources of later subsystems are released here, while the GL context still
 	// exists: the default content assets, then the UI nodes' shared shader and collider mesh, then
 	// the transform indicator's shader and mesh.
+	Transform::releaseTransformIndicator();
 
 	if (window != nullptr) {
 		removeInputCallbacks(window);

@@ -1,9 +1,18 @@
 #include "core/Transform.h"
 
+#include "app/Vesk.h"
 #include "core/Entity.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
+#include "core/RenderOptions.h"
+#include "render/MeshInterface.h"
+#include "shader/ComponentShaderBase.h"
+#include "shader/ShaderComponentMVP.h"
+#include "shader/ShaderComponentTexture.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,8 +22,57 @@
 #include <cmath>
 
 bool Transform::drawTransformIndicators = false;
+ComponentShaderBase* Transform::transformShader = nullptr;
+MeshInterface* Transform::transformIndicator = nullptr;
+bool Transform::transformIndicatorPending = true;
 
-Transform::Transform() { transform = this; }
+Transform::Transform() {
+	transform = this;
+	buildTransformIndicator();
+}
+
+void Transform::buildTransformIndicator() {
+	// Without the engine's window there is no GL context to build in (tests of the scene graph,
+	// objects made before start-up or after shut-down); the first draw of the axes tries again.
+	if (!transformIndicatorPending || vesk::window == nullptr || glfwGetCurrentContext() == nullptr) {
+		return;
+	}
+	transformIndicatorPending = false;
+
+	transformShader = new ComponentShaderBase(true);
+	transformShader->components.push_back(new ShaderComponentMVP(transformShader));
+	transformShader->components.push_back(new ShaderComponentTexture(transformShader, -1.f));
+	transformShader->compileShader();
+	transformShader->load();
+	transformShader->incrementReferenceCount();
+	transformShader->name = "Transform Indicator Shader";
+
+	transformIndicator = new MeshInterface(GL_LINES);
+	const glm::vec3 axes[] = {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}};
+	for (const glm::vec3& axis : axes) {
+		// The axis doubles as its colour: red x, green y, blue z.
+		for (const glm::vec3& end : {glm::vec3(0.f), axis}) {
+			transformIndicator->pushVertex(
+			    Vertex(end.x, end.y, end.z, axis.x, axis.y, axis.z, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f));
+		}
+	}
+	transformIndicator->dirty = true;
+	transformIndicator->configureDefaultVertexAttributes(transformShader);
+	transformIndicator->incrementReferenceCount();
+	transformIndicator->name = "Transform Indicator";
+}
+
+void Transform::releaseTransformIndicator() {
+	if (transformShader != nullptr) {
+		transformShader->release();
+		transformShader = nullptr;
+	}
+	if (transformIndicator != nullptr) {
+		transformIndicator->release();
+		transformIndicator = nullptr;
+	}
+	transformIndicatorPending = true;
+}
 
 Transform::~Transform() {
 	for (size_t i = children.size(); i-- > 0;) {
@@ -298,7 +356,25 @@ void Transform::render(MatrixStack* stack, RenderOptions* options) {
 			children[i]->renderable->render(stack, options);
 		}
 	}
+	if (drawTransformIndicators) {
+		renderTransformIndicator(stack, options);
+	}
 	stack->popMatrix();
+}
+
+void Transform::renderTransformIndicator(MatrixStack* stack, RenderOptions* options) {
+	buildTransformIndicator();
+	if (transformIndicator == nullptr) {
+		return;
+	}
+	Shader* previousShader = options->shader;
+	options->shader = transformShader;
+	GLfloat previousWidth = 1.f;
+	glGetFloatv(GL_LINE_WIDTH, &previousWidth);
+	glLineWidth(5.f);
+	transformIndicator->render(stack, options);
+	glLineWidth(previousWidth);
+	options->shader = previousShader;
 }
 
 void Transform::update(Step* step) {

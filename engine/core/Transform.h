@@ -2,6 +2,9 @@
 // Transform: a scene-graph node with a translation, an orientation and a scale, cached matrices
 // behind dirty flags, and an ordered list of children that it updates, loads and renders.
 // A Transform owns its children: deleting it deletes them, or releases the shared ones.
+// For debugging every Transform can draw its local axes (red x, green y, blue z) with one mesh and
+// one shader shared by all; those need a GL context and are built by the first Transform made
+// while one is current, released by the engine's shut-down and built again after a new start-up.
 
 #include "core/NodeChild.h"
 #include "core/NodeLoadable.h"
@@ -13,6 +16,9 @@
 #include <glm/vec3.hpp>
 
 #include <vector>
+
+class ComponentShaderBase;
+class MeshInterface;
 
 class Transform : public virtual NodeChild,
                   public virtual NodeLoadable,
@@ -42,6 +48,19 @@ public:
 
 	// While set, every rendered Transform also draws its axes (a debugging aid).
 	static bool drawTransformIndicators;
+	// The axes' shader ("Transform Indicator Shader") and mesh ("Transform Indicator"), each
+	// counted once by these statics; null until built.
+	static ComponentShaderBase* transformShader;
+	static MeshInterface* transformIndicator;
+	// The two statics above still have to be built.
+	static bool transformIndicatorPending;
+
+	// Builds the axes' shader and mesh when they are pending and a GL context is current; else
+	// does nothing, so a Transform can be made without GL.
+	static void buildTransformIndicator();
+	// Releases the axes' shader and mesh (the GL context must still be current) and marks them
+	// pending, so that the next Transform after a new start-up builds them afresh.
+	static void releaseTransformIndicator();
 
 	Transform();
 	~Transform() override;
@@ -87,4 +106,7 @@ private:
 	bool canAdopt(NodeChild* child);
 	Transform* placeChild(NodeChild* child, int index, bool underNewTransform);
 	void markChanged();
+	// Draws the shared axes with the current matrices, leaving the line width and the options'
+	// shader as they were.
+	void renderTransformIndicator(MatrixStack* stack, RenderOptions* options);
 };

@@ -1,5 +1,6 @@
 #include "shader/ShaderComponentTexture.h"
 
+#include "render/MeshInterface.h"
 #include "render/Texture.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ShaderVariables.h"
@@ -80,8 +81,9 @@ void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* rend
 	isDirty = false;
 }
 
-const std::vector<Texture*>* ShaderComponentTexture::texturesOf(NodeRenderable*) {
-	return nullptr;
+const std::vector<Texture*>* ShaderComponentTexture::texturesOf(NodeRenderable* renderable) {
+	auto* mesh = dynamic_cast<MeshInterface*>(renderable);
+	return mesh != nullptr ? &mesh->textures : nullptr;
 }
 
 void ShaderComponentTexture::bindTextures(const std::vector<Texture*>* textures, GLint numTexturesLocation,
