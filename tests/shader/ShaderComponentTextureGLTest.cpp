@@ -1,3 +1,4 @@
+#include "ComposedQuad.h"
 #include "render/ProgrammaticTexture.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ComponentShaderText.h"
@@ -5,119 +6,182 @@
 #include "shader/ShaderComponentMVP.h"
 #include "shader/ShaderComponentText.h"
 #include "shader/ShaderComponentTexture.h"
+#include "shader/ShaderComponentUvOffset.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
+#include <utility>
 #include <vector>
+
+using rendertest::makeTexture;
+using rendertest::Pixel;
 
 namespace {
 
-// A loaded composed shader (MVP, Texture) whose fragment stage reads all five samplers.
-struct TexturedShader {
-	ComponentShaderBase* shader = new ComponentShaderBase(true);
-	ShaderComponentTexture* texture = new ShaderComponentTexture(shader, -1.f);
-	TexturedShader() {
-		shader->components = {new ShaderComponentMVP(shader), texture};
-		shader->compileShader();
-		shader->load();
-		glUseProgram(GLuint(shader->programId));
+ComponentShaderBase* texturedShader(bool withUvOffset = false) {
+	auto* shader = new ComponentShaderBase(true);
+	shader->components = {new ShaderComponentMVP(shader), new ShaderComponentTexture(shader, -1.f)};
+	if (withUvOffset) {
+		shader->components.push_back(new ShaderComponentUvOffset(shader));
 	}
-	~TexturedShader() {
-		glUseProgram(0);
-		shader->unload();
-		delete shader;
-	}
-	GLint uniform(const std::string& name) {
-		GLint value = -1;
-		glGetUniformiv(GLuint(shader->programId), glGetUniformLocation(GLuint(shader->programId), name.c_str()),
-		               &value);
-		return value;
-	}
-};
+	return shader;
+}
 
-std::unique_ptr<ProgrammaticTexture> onePixelTexture(unsigned char red) {
-	auto texture = std::make_unique<ProgrammaticTexture>(false);
-	texture->width = texture->height = 1;
-	texture->channels = 4;
-	auto* pixels = static_cast<unsigned char*>(std::malloc(4));
-	pixels[0] = red;
-	pixels[1] = pixels[2] = 0;
-	pixels[3] = 255;
-	texture->setData(pixels);
-	return texture;
+GLint uniformInt(ComponentShaderBase* shader, const char* name) {
+	GLint value = -1;
+	glGetUniformiv(GLuint(shader->programId), glGetUniformLocation(GLuint(shader->programId), name), &value);
+	return value;
 }
 
 GLuint boundOnUnit(int unit) {
-	GLint name = 0;
+	GLint active = rendertest::getInt(GL_ACTIVE_TEXTURE);
 	glActiveTexture(GL_TEXTURE0 + GLenum(unit));
-	glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
-	return GLuint(name);
+	GLuint name = GLuint(rendertest::getInt(GL_TEXTURE_BINDING_2D));
+	glActiveTexture(GLenum(active));
+	return name;
 }
+
+// A mesh with n one-texel textures of its own.
+QuadMesh* meshWithTextures(int n) {
+	auto* mesh = new QuadMesh();
+	mesh->incrementReferenceCount();
+	for (int i = 0; i < n; ++i) {
+		mesh->addTexture(makeTexture(1, 1, {static_cast<unsigned char>(40 * i), 0, 0, 255}));
+	}
+	return mesh;
+}
+
+const Pixel red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
 
 } // namespace
 
-// The samplers are set through one array call: the driver keeps only the elements the shader
-// uses (here only element 0, as the others are mixed in with weight 0), and the array's
-// location + 1 is then another uniform, which element-by-element writes would overwrite.
-TEST(ShaderComponentTextureGL, BindsTexturesToConsecutiveUnitsAndPointsTheSamplersAtThem) {
-	TexturedShader s;
-	std::vector<std::unique_ptr<ProgrammaticTexture>> owned;
-	std::vector<Texture*> textures;
-	for (int i = 0; i < 6; ++i) {
-		owned.push_back(onePixelTexture(static_cast<unsigned char>(10 * i)));
-		textures.push_back(owned.back().get());
-	}
-	for (size_t count : {2u, 6u}) {
-		SCOPED_TRACE(count);
-		std::vector<Texture*> list(textures.begin(), textures.begin() + count);
-		for (int unit = 0; unit < 6; ++unit) {
-			glActiveTexture(GL_TEXTURE0 + GLenum(unit));
-			glBindTexture(GL_TEXTURE_2D, 0);
+// The first texture colours the quad, times the vertex colour; a UV offset shifts what is sampled.
+TEST(ShaderComponentTextureGL, TextureIsSampledTimesTheVertexColour) {
+	const Pixel halfGreen{0, 128, 0}, pink{255, 128, 255}, vertexColour{255, 128, 255};
+	const struct {
+		const char* what;
+		bool uvOffset;
+		float xOffset;
+		bool textured;
+		Pixel lowerLeft, lowerRight, upperLeft, upperRight;
+	} cases[] = {
+	    {"texture", false, 0.f, true, red, halfGreen, blue, pink},
+	    {"no texture", false, 0.f, false, vertexColour, vertexColour, vertexColour, vertexColour},
+	    {"shifted half a texture", true, 0.5f, true, halfGreen, red, pink, blue},
+	    {"shifted a whole texture", true, 1.f, true, red, halfGreen, blue, pink},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		LogCapture log;
+		ComposedQuad quad(texturedShader(c.uvOffset), glm::vec4(1.f, 0.5f, 1.f, 1.f));
+		if (c.textured) {
+			// Bottom row first: red, green; then blue, white.
+			quad.mesh->addTexture(
+			    makeTexture(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+			quad.mesh->load();
 		}
-		ShaderComponentTexture::bindTextures(&list, s.texture->numTexturesLocation, s.texture->textureSamplerLocation,
-		                                     s.texture->numTextures);
-		GLint active = 0;
-		glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-		EXPECT_EQ(active, GLint(GL_TEXTURE0 + count - 1)) << "the last unit used stays active";
-		EXPECT_EQ(s.uniform("numTextures"), GLint(count));
-		EXPECT_EQ(s.texture->numTextures, GLint(count));
-		for (size_t i = 0; i < count; ++i) {
-			EXPECT_EQ(boundOnUnit(int(i)), list[i]->textureId) << "unit " << i;
+		if (c.uvOffset) {
+			static_cast<ShaderComponentUvOffset*>(quad.shader->components[2])->xOffset = c.xOffset;
 		}
-		EXPECT_EQ(s.uniform("textureSampler[0]"), 0);
-		for (size_t i = 1; i < std::min<size_t>(count, 5); ++i) {
-			const std::string element = "textureSampler[" + std::to_string(i) + "]";
-			if (glGetUniformLocation(GLuint(s.shader->programId), element.c_str()) >= 0) {
-				EXPECT_EQ(s.uniform(element), GLint(i)) << element;
-			}
-		}
-		expectNoGLError("bind");
+		quad.draw();
+		EXPECT_EQ(ComposedQuad::at(0.25f, 0.25f), c.lowerLeft);
+		EXPECT_EQ(ComposedQuad::at(0.75f, 0.25f), c.lowerRight);
+		EXPECT_EQ(ComposedQuad::at(0.25f, 0.75f), c.upperLeft);
+		EXPECT_EQ(ComposedQuad::at(0.75f, 0.75f), c.upperRight);
+		EXPECT_TRUE(log.entries.empty()) << log.entries.front().second;
+		expectNoGLError(c.what);
 	}
 }
 
-// The count is sent only when it changes; the bindings are renewed every time.
-TEST(ShaderComponentTextureGL, SameCountIsNotSentAgain) {
-	TexturedShader s;
-	auto a = onePixelTexture(1), b = onePixelTexture(2), c = onePixelTexture(3), d = onePixelTexture(4);
-	std::vector<Texture*> first = {a.get(), b.get()}, second = {c.get(), d.get()};
-	s.texture->configureUniforms(nullptr, nullptr, nullptr);
-	ShaderComponentTexture::bindTextures(&first, s.texture->numTexturesLocation, s.texture->textureSamplerLocation,
-	                                     s.texture->numTextures);
-	// Overwrite the count behind the component's back: a second list of two must leave it.
-	glUniform1i(s.texture->numTexturesLocation, 7);
-	ShaderComponentTexture::bindTextures(&second, s.texture->numTexturesLocation, s.texture->textureSamplerLocation,
-	                                     s.texture->numTextures);
-	EXPECT_EQ(s.uniform("numTextures"), 7);
-	EXPECT_EQ(boundOnUnit(0), c->textureId);
-	EXPECT_EQ(boundOnUnit(1), d->textureId);
-	// Without a mesh the remembered count goes out again.
-	s.texture->clean(nullptr, nullptr, nullptr);
-	EXPECT_EQ(s.uniform("numTextures"), 2);
-	expectNoGLError("count");
+// The count goes out only when it changes, the bindings at every draw. The sampler array is set
+// in one call: the driver keeps only the elements the shader uses (here element 0, the others
+// being mixed in with weight 0), and the array's location + 1 is then another uniform, which
+// element-by-element writes would overwrite.
+TEST(ShaderComponentTextureGL, MeshTexturesGoToConsecutiveUnitsAndTheCountOnlyWhenItChanges) {
+	ComposedQuad quad(texturedShader());
+	ComponentShaderBase* shader = quad.shader;
+	QuadMesh* a = meshWithTextures(2);
+	QuadMesh* b = meshWithTextures(2);
+	QuadMesh* six = meshWithTextures(6);
+	auto drawMesh = [&](MeshInterface* mesh) {
+		mesh->configureDefaultVertexAttributes(shader);
+		mesh->render(&quad.stack, &quad.options);
+	};
+	auto expectBound = [&](MeshInterface* mesh) {
+		for (size_t i = 0; i < mesh->textures.size(); ++i) {
+			EXPECT_EQ(boundOnUnit(int(i)), mesh->textures[i]->textureId) << "unit " << i;
+		}
+		EXPECT_EQ(rendertest::getInt(GL_ACTIVE_TEXTURE), GLint(GL_TEXTURE0 + mesh->textures.size() - 1))
+		    << "the last unit used stays active";
+	};
+
+	drawMesh(a);
+	EXPECT_EQ(uniformInt(shader, "numTextures"), 2);
+	EXPECT_EQ(uniformInt(shader, "textureSampler[0]"), 0);
+	expectBound(a);
+
+	// Overwritten behind the component's back: another mesh of two textures leaves it.
+	glUniform1i(glGetUniformLocation(GLuint(shader->programId), "numTextures"), 7);
+	drawMesh(b);
+	EXPECT_EQ(uniformInt(shader, "numTextures"), 7);
+	expectBound(b);
+
+	drawMesh(six);
+	EXPECT_EQ(uniformInt(shader, "numTextures"), 6);
+	EXPECT_EQ(uniformInt(shader, "textureSampler[0]"), 0);
+	expectBound(six);
+
+	// The frame's pre-pass has no mesh: the last count goes out again and nothing is bound.
+	glUniform1i(glGetUniformLocation(GLuint(shader->programId), "numTextures"), 7);
+	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D, a->textures[0]->textureId);
+	shader->clean(&quad.stack, &quad.options, nullptr);
+	EXPECT_EQ(uniformInt(shader, "numTextures"), 6);
+	EXPECT_EQ(boundOnUnit(0), a->textures[0]->textureId);
+	expectNoGLError("mesh textures");
+	for (QuadMesh* mesh : {a, b, six}) {
+		mesh->release();
+	}
+}
+
+// A text fragment takes the text colour with alpha = glyph red x colour alpha, blended here over
+// a black or green background; without a glyph texture it is transparent.
+TEST(ShaderComponentTextGL, GlyphRedTimesColourAlphaCoversTheBackground) {
+	const glm::vec4 black(0.f, 0.f, 0.f, 1.f), greenBackground(0.f, 1.f, 0.f, 1.f);
+	const struct {
+		const char* what;
+		glm::vec4 colour;
+		bool glyph;
+		glm::vec4 background;
+		Pixel fullRed, halfRed;
+	} cases[] = {
+	    {"opaque colour", {0.2f, 0.4f, 1.f, 1.f}, true, black, {51, 102, 255}, {26, 51, 128}},
+	    {"half transparent colour", {0.2f, 0.4f, 1.f, 0.5f}, true, black, {26, 51, 128}, {13, 26, 64}},
+	    {"no glyph", {0.2f, 0.4f, 1.f, 1.f}, false, greenBackground, {0, 255, 0}, {0, 255, 0}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		LogCapture log;
+		auto* shader = new ComponentShaderText(true);
+		ComposedQuad quad(shader);
+		if (c.glyph) {
+			// Coverage in red only: full on the left, half on the right.
+			quad.mesh->addTexture(makeTexture(2, 1, {255, 0, 0, 255, 128, 0, 0, 255}));
+			quad.mesh->load();
+		}
+		shader->textComponent->color = c.colour;
+		quad.draw(c.background, true);
+		const Pixel left = ComposedQuad::at(0.25f, 0.5f), right = ComposedQuad::at(0.75f, 0.5f);
+		for (const auto& [seen, expected] : {std::pair(left, c.fullRed), std::pair(right, c.halfRed)}) {
+			EXPECT_NEAR(seen.r, expected.r, 2) << expected;
+			EXPECT_NEAR(seen.g, expected.g, 2) << expected;
+			EXPECT_NEAR(seen.b, expected.b, 2) << expected;
+		}
+		EXPECT_TRUE(log.entries.empty()) << log.entries.front().second;
+		expectNoGLError(c.what);
+	}
 }
 
 TEST(ComponentShaderTextGL, IsBuiltCompiledAndLoadedWithTextMatrixAndDepthOffset) {
