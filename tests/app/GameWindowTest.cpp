@@ -8,6 +8,7 @@
 #include "app/Vesk.h"
 #include "core/Keyboard.h"
 #include "core/Transform.h"
+#include "render/MeshInterface.h"
 #include "render/OrthographicCamera.h"
 #include "shader/ComponentShaderBase.h"
 
@@ -244,4 +245,40 @@ TEST_F(GameWindowTest, FullScreenThereAndBackWithEveryShaderOnTheNewContext) {
 		expectNoGLError();
 	}
 	loose.unload();
+}
+
+// The axes every transform shares are drawn by the game while the debug switch is on, come back on
+// the new context after each full-screen switch, and are built anew after a shut-down and a second
+// start-up in the same process instead of being used freed.
+TEST_F(GameWindowTest, TransformAxesFollowTheFullScreenSwitchAndANewStartUp) {
+	auto* scene = new TwoColourScene(nullptr, {0, 0, 0}, {0, 0, 0});
+	ASSERT_NE(Transform::transformIndicator, nullptr) << "built with the scene's first transform";
+	{
+		Game game("only", scene, true);
+		scene->game = &game;
+		game.init();
+		Transform::drawTransformIndicators = true;
+		for (int toggle = 0; toggle < 2; ++toggle) {
+			SCOPED_TRACE(toggle);
+			game.toggleFullScreen();
+			EXPECT_TRUE(Transform::transformShader->loaded);
+			EXPECT_TRUE(glIsProgram(static_cast<GLuint>(Transform::transformShader->programId)));
+			EXPECT_TRUE(glIsVertexArray(Transform::transformIndicator->vaoId));
+			const int renders = scene->renders;
+			ASSERT_TRUE(loopUntil(game, [&] { return scene->renders >= renders + 3; }));
+			EXPECT_EQ(log.count(Log::Level::Warning), 0u) << log.texts(Log::Level::Warning).front();
+			expectNoGLError();
+		}
+		Transform::drawTransformIndicators = false;
+	}
+
+	vesk::destruct();
+	EXPECT_EQ(Transform::transformShader, nullptr);
+	EXPECT_EQ(Transform::transformIndicator, nullptr);
+	vesk::initialize();
+	Transform root;
+	ASSERT_NE(Transform::transformShader, nullptr);
+	EXPECT_TRUE(glIsProgram(static_cast<GLuint>(Transform::transformShader->programId)));
+	EXPECT_TRUE(glIsVertexArray(Transform::transformIndicator->vaoId));
+	expectNoGLError();
 }
