@@ -21,3 +21,10 @@ void ShaderComponent::makeDirty() {
 std::string ShaderComponent::nothing() {
 	return std::string();
 }
+
+void ShaderComponent::cleanAtEveryDraw(MatrixStack* matrixStack, RenderOptions* renderOptions,
+                                       NodeRenderable* renderable) {
+	makeDirty();
+	configureUniforms(matrixStack, renderOptions, renderable);
+	isDirty = false;
+}

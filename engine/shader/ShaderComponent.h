@@ -46,4 +46,7 @@ public:
 protected:
 	// The text of a place the component contributes nothing to.
 	static std::string nothing();
+	// The clean of components whose uniforms must reach the program at every draw: configures now
+	// and marks the shader dirty, so that its next clean configures every component again.
+	void cleanAtEveryDraw(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable);
 };

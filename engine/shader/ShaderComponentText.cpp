@@ -13,9 +13,8 @@ std::string ShaderComponentText::getVertexVariablesString() {
 std::string ShaderComponentText::getFragmentVariablesString() {
 	// A texture component earlier in the list has declared the samplers and the count already.
 	return GLSL_DEFINE + SHADER_COMPONENT_TEXT + GLSL_NEWLINE + GLSL_IFNDEF + SHADER_COMPONENT_TEXTURE + GLSL_NEWLINE +
-	       GLSL_UNIFORM + "sampler2D " + GLSL_TEXTURE_SAMPLER + "[" + std::to_string(GLSL_MAX_TEXTURES) + "]" +
-	       GLSL_STATEMENT_END + GLSL_UNIFORM + GLSL_INT + GLSL_NUM_TEXTURES + GLSL_STATEMENT_END + GLSL_ENDIF +
-	       GLSL_NEWLINE + GLSL_UNIFORM + GLSL_VEC4 + GLSL_TEXT_COLOR + GLSL_STATEMENT_END;
+	       ShaderComponentTexture::samplerDeclarations() + GLSL_ENDIF + GLSL_NEWLINE + GLSL_UNIFORM + GLSL_VEC4 +
+	       GLSL_TEXT_COLOR + GLSL_STATEMENT_END;
 }
 
 std::string ShaderComponentText::getVertexBodyString() {

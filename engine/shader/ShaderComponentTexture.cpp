@@ -16,9 +16,12 @@ std::string ShaderComponentTexture::getVertexVariablesString() {
 }
 
 std::string ShaderComponentTexture::getFragmentVariablesString() {
-	return GLSL_DEFINE + SHADER_COMPONENT_TEXTURE + GLSL_NEWLINE + GLSL_UNIFORM + "sampler2D " + GLSL_TEXTURE_SAMPLER +
-	       "[" + std::to_string(GLSL_MAX_TEXTURES) + "]" + GLSL_STATEMENT_END + GLSL_UNIFORM + GLSL_INT +
-	       GLSL_NUM_TEXTURES + GLSL_STATEMENT_END;
+	return GLSL_DEFINE + SHADER_COMPONENT_TEXTURE + GLSL_NEWLINE + samplerDeclarations();
+}
+
+std::string ShaderComponentTexture::samplerDeclarations() {
+	return GLSL_UNIFORM + "sampler2D " + GLSL_TEXTURE_SAMPLER + "[" + std::to_string(GLSL_MAX_TEXTURES) + "]" +
+	       GLSL_STATEMENT_END + GLSL_UNIFORM + GLSL_INT + GLSL_NUM_TEXTURES + GLSL_STATEMENT_END;
 }
 
 std::string ShaderComponentTexture::getVertexBodyString() {
@@ -76,9 +79,7 @@ void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, Nod
 }
 
 void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
-	makeDirty();
-	configureUniforms(matrixStack, renderOptions, renderable);
-	isDirty = false;
+	cleanAtEveryDraw(matrixStack, renderOptions, renderable);
 }
 
 const std::vector<Texture*>* ShaderComponentTexture::texturesOf(NodeRenderable* renderable) {

@@ -40,6 +40,8 @@ public:
 	// whole shader.
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) override;
 
+	// The sampler array and the texture count, as both the texture and the text component declare them.
+	static std::string samplerDeclarations();
 	// The texture list of the renderable when it is a mesh, else null.
 	static const std::vector<Texture*>* texturesOf(NodeRenderable* renderable);
 	// With a texture list: sends its length when it differs from numTextures (and remembers it),

@@ -51,7 +51,5 @@ void ShaderComponentUvOffset::configureUniforms(MatrixStack*, RenderOptions*, No
 
 void ShaderComponentUvOffset::clean(MatrixStack* matrixStack, RenderOptions* renderOptions,
                                     NodeRenderable* renderable) {
-	makeDirty();
-	configureUniforms(matrixStack, renderOptions, renderable);
-	isDirty = false;
+	cleanAtEveryDraw(matrixStack, renderOptions, renderable);
 }

@@ -7,6 +7,7 @@
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/MeshInterface.h"
+#include "render/RenderTestKit.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ShaderComponentMVP.h"
 #include "shader/ShaderComponentTexture.h"
@@ -34,22 +35,10 @@ protected:
 	}
 };
 
-struct Rgb {
-	int r, g, b;
-	bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& p) {
-	return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
+using rendertest::Pixel;
+using rendertest::readPixel;
 
-Rgb pixel(int x, int y) {
-	unsigned char p[4] = {};
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-	return {p[0], p[1], p[2]};
-}
-
-const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0};
+const Pixel black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0};
 
 } // namespace
 
@@ -137,7 +126,7 @@ TEST_F(TransformIndicator, DrawsTheAxesWithWideLinesAndRestoresWidthAndShader) {
 		bool switchOn;
 		bool visible;
 		float scale;
-		Rgb quarterX, threeQuartersX, quarterY, besideX;
+		Pixel quarterX, threeQuartersX, quarterY, besideX;
 	} cases[] = {
 	    {"half size", true, true, 0.5f, red, black, green, black},
 	    {"full size", true, true, 1.f, red, red, green, black},
@@ -170,13 +159,13 @@ TEST_F(TransformIndicator, DrawsTheAxesWithWideLinesAndRestoresWidthAndShader) {
 		glGetFloatv(GL_LINE_WIDTH, &width);
 		EXPECT_EQ(width, 2.f);
 		EXPECT_EQ(options.shader, &current);
-		EXPECT_EQ(pixel(c + c / 4, c), k.quarterX);
-		EXPECT_EQ(pixel(c + c / 4, c - 2), k.quarterX) << "5 pixels wide";
-		EXPECT_EQ(pixel(c + c / 4, c + 1), k.quarterX) << "5 pixels wide";
-		EXPECT_EQ(pixel(c + 3 * c / 4, c), k.threeQuartersX);
-		EXPECT_EQ(pixel(c, c + c / 4), k.quarterY);
-		EXPECT_EQ(pixel(c + c / 4, c + 6), k.besideX);
-		EXPECT_EQ(pixel(c - c / 4, c), black) << "nothing along -x";
+		EXPECT_EQ(readPixel(c + c / 4, c), k.quarterX);
+		EXPECT_EQ(readPixel(c + c / 4, c - 2), k.quarterX) << "5 pixels wide";
+		EXPECT_EQ(readPixel(c + c / 4, c + 1), k.quarterX) << "5 pixels wide";
+		EXPECT_EQ(readPixel(c + 3 * c / 4, c), k.threeQuartersX);
+		EXPECT_EQ(readPixel(c, c + c / 4), k.quarterY);
+		EXPECT_EQ(readPixel(c + c / 4, c + 6), k.besideX);
+		EXPECT_EQ(readPixel(c - c / 4, c), black) << "nothing along -x";
 		EXPECT_TRUE(log.entries.empty()) << log.entries.front().second;
 		expectNoGLError(k.what);
 	}
