@@ -391,3 +391,22 @@ TEST(Transform, PrintHierarchyDrawsATreeWithReadableNames) {
 	EXPECT_EQ(lines, (std::vector<std::string>{"Transform", "\u251C\u2500Transform", "\u2514\u2500Transform",
 	                                           "  \u2514\u2500(anonymous namespace)::Probe"}));
 }
+
+// Without the engine's window there is no GL context: a transform is still made and rendered with
+// the axes switched on, building and drawing nothing and touching no GL.
+TEST(Transform, AxesNeedAWindowAndAreLeftUnbuiltWithout) {
+	Transform::drawTransformIndicators = true;
+	{
+		Transform transform;
+		transform.scale(2.f);
+		EXPECT_TRUE(Transform::transformIndicatorPending);
+		EXPECT_EQ(Transform::transformShader, nullptr);
+		EXPECT_EQ(Transform::transformIndicator, nullptr);
+		MatrixStack stack;
+		RenderOptions options;
+		transform.render(&stack, &options);
+		EXPECT_EQ(options.shader, nullptr);
+		EXPECT_TRUE(Transform::transformIndicatorPending);
+	}
+	Transform::drawTransformIndicators = false;
+}
