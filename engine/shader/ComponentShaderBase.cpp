@@ -4,6 +4,8 @@
 #include "shader/ShaderComponent.h"
 #include "shader/ShaderVariables.h"
 
+#include <GL/glew.h>
+
 ComponentShaderBase::ComponentShaderBase(bool) : NodeResource(true) {}
 
 ComponentShaderBase::~ComponentShaderBase() {
@@ -83,8 +85,12 @@ void ComponentShaderBase::load() {
 		// Generate first: components appended since the last compileShader must reach the program.
 		compileShader();
 		Shader::load();
-		for (ShaderComponent* component : components) {
-			component->load();
+		// A program that failed to build has nothing to look uniforms up in: the components keep
+		// their locations unset, so their uploads do nothing.
+		if (glIsProgram(static_cast<GLuint>(programId))) {
+			for (ShaderComponent* component : components) {
+				component->load();
+			}
 		}
 	}
 }

@@ -143,8 +143,7 @@ TEST(ComponentShaderBaseGL, UvOffsetBeforeTheTextureComponentDoesNotCompile) {
 	ASSERT_GE(log.count(Log::Level::Error), 1u);
 	EXPECT_EQ(log.texts(Log::Level::Error)[0].rfind("Shader could not be compiled.", 0), 0u);
 	EXPECT_NE(log.texts(Log::Level::Error)[0].find("fragUV += vec2(-xOffset, -yOffset);"), std::string::npos);
+	// The components do not look their uniforms up in the program that failed.
+	expectNoGLError("loading a shader that failed");
 	shader.unload();
-	// The components look their uniforms up in the program that failed; GL refuses that.
-	while (glGetError() != GL_NO_ERROR) {
-	}
 }
