@@ -51,19 +51,21 @@ MeshInterface::~MeshInterface() {
 }
 
 bool MeshInterface::checkGLObjects(bool skipUnset) {
+	// Each object is checked on its own, so every one that went missing is named.
+	bool valid = true;
 	if (!(skipUnset && vaoId == 0) && !glIsVertexArray(vaoId)) {
 		Log::warn("Mesh VAO is invalid");
-		return false;
+		valid = false;
 	}
 	if (!(skipUnset && vboId == 0) && !glIsBuffer(vboId)) {
 		Log::warn("Mesh VBO is invalid");
-		return false;
+		valid = false;
 	}
 	if (!(skipUnset && iboId == 0) && !glIsBuffer(iboId)) {
 		Log::warn("Mesh IBO is invalid");
-		return false;
+		valid = false;
 	}
-	return true;
+	return valid;
 }
 
 void MeshInterface::deleteGLObjects() {

@@ -65,8 +65,8 @@ public:
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 
 protected:
-	// Warns about the first of the three GL objects that is not one (skipping ids of 0 when
-	// asked); true when all are valid.
+	// Warns about each of the three GL objects that is not one (skipping ids of 0 when asked);
+	// true when all are valid.
 	bool checkGLObjects(bool skipUnset);
 	// Deletes the three GL objects and sets their ids to 0.
 	void deleteGLObjects();

@@ -255,44 +255,55 @@ TEST_F(MeshGLTest, LoadCleanRenderAndAttributeSetUpRestoreTheBindingsTheyFound) 
 }
 
 TEST_F(MeshGLTest, RefusesToDrawWithoutAShaderOrWithGLObjectsDeletedBehindItsBack) {
+	const std::string noShader = "Mesh has no shader";
+	const std::string vao = "Mesh VAO is invalid", vbo = "Mesh VBO is invalid", ibo = "Mesh IBO is invalid";
 	struct Row {
-		const char* warning;
+		const char* name;
+		std::vector<std::string> warnings;
 		std::function<void(TriMesh*, RenderOptions*)> spoil;
 	} rows[] = {
-	    {"Mesh has no shader", [](TriMesh*, RenderOptions* o) { o->shader = nullptr; }},
-	    {"Mesh VAO is invalid", [](TriMesh* m, RenderOptions*) { glDeleteVertexArrays(1, &m->vaoId); }},
-	    {"Mesh VBO is invalid", [](TriMesh* m, RenderOptions*) { glDeleteBuffers(1, &m->vboId); }},
-	    {"Mesh IBO is invalid", [](TriMesh* m, RenderOptions*) { glDeleteBuffers(1, &m->iboId); }},
+	    {"no shader", {noShader}, [](TriMesh*, RenderOptions* o) { o->shader = nullptr; }},
+	    {"vertex array gone", {vao}, [](TriMesh* m, RenderOptions*) { glDeleteVertexArrays(1, &m->vaoId); }},
+	    {"vertex buffer gone", {vbo}, [](TriMesh* m, RenderOptions*) { glDeleteBuffers(1, &m->vboId); }},
+	    {"index buffer gone", {ibo}, [](TriMesh* m, RenderOptions*) { glDeleteBuffers(1, &m->iboId); }},
+	    // Every missing object is named, not only the first one found.
+	    {"all three gone",
+	     {vao, vbo, ibo},
+	     [](TriMesh* m, RenderOptions*) {
+		     glDeleteVertexArrays(1, &m->vaoId);
+		     glDeleteBuffers(1, &m->vboId);
+		     glDeleteBuffers(1, &m->iboId);
+	     }},
 	};
 	for (const Row& row : rows) {
-		SCOPED_TRACE(row.warning);
+		SCOPED_TRACE(row.name);
 		TriMesh* mesh = makeTriangle(1.f, 1.f, 1.f);
 		mesh->clean();
 		RenderOptions fresh;
 		fresh.shader = shader;
 		row.spoil(mesh, &fresh);
-		GLuint vao = 0;
-		glGenVertexArrays(1, &vao);
-		glBindVertexArray(vao);
+		GLuint callerVao = 0;
+		glGenVertexArrays(1, &callerVao);
+		glBindVertexArray(callerVao);
 		glUseProgram(0);
 		int cleansBefore = shader->cleans;
 
 		LogCapture log;
 		mesh->render(&stack, &fresh);
-		EXPECT_EQ(log.texts(Log::Level::Warning), std::vector<std::string>{row.warning});
+		EXPECT_EQ(log.texts(Log::Level::Warning), row.warnings);
 		EXPECT_EQ(shader->cleans, cleansBefore);
 		EXPECT_EQ(fresh.boundVao, 0u);
 		EXPECT_EQ(fresh.boundProgram, 0u);
-		EXPECT_EQ(getInt(GL_VERTEX_ARRAY_BINDING), static_cast<GLint>(vao));
+		EXPECT_EQ(getInt(GL_VERTEX_ARRAY_BINDING), static_cast<GLint>(callerVao));
 		EXPECT_EQ(getInt(GL_CURRENT_PROGRAM), 0);
 
 		glBindVertexArray(0);
-		glDeleteVertexArrays(1, &vao);
+		glDeleteVertexArrays(1, &callerVao);
 		log.clear();
 		delete mesh;
-		if (std::string(row.warning) != "Mesh has no shader") {
-			// Destroying it reports the same object and deletes nothing.
-			EXPECT_EQ(log.texts(Log::Level::Warning), std::vector<std::string>{row.warning});
+		if (row.warnings.front() != noShader) {
+			// Destroying it reports the same objects and deletes nothing.
+			EXPECT_EQ(log.texts(Log::Level::Warning), row.warnings);
 		} else {
 			EXPECT_TRUE(log.entries.empty());
 		}

@@ -172,14 +172,34 @@ TEST_F(RenderSurfaceGLTest, WithoutAShaderItWarnsAndDrawsNothing) {
 }
 
 TEST_F(RenderSurfaceGLTest, WarnsAboutGLObjectsDeletedBehindItsBack) {
-	auto surface = makeSurface();
-	// Uploaded first: an upload would bind the deleted name, which makes it a buffer again.
-	surface->clean();
-	glDeleteBuffers(1, &surface->vboId);
-	LogCapture log;
-	surface->render(texture->textureId);
-	EXPECT_EQ(log.texts(Log::Level::Warning), std::vector<std::string>{"Mesh VBO is invalid"});
-	EXPECT_EQ(readPixel(128, 128), (Pixel{0, 0, 0}));
+	const struct {
+		const char* name;
+		bool vertexArray, vertexBuffer, indexBuffer;
+		std::vector<std::string> warnings;
+	} cases[] = {
+	    {"vertex buffer gone", false, true, false, {"Mesh VBO is invalid"}},
+	    {"all three gone", true, true, true, {"Mesh VAO is invalid", "Mesh VBO is invalid", "Mesh IBO is invalid"}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		auto surface = makeSurface();
+		// Uploaded first: an upload would bind the deleted name, which makes it a buffer again.
+		surface->clean();
+		if (c.vertexArray) {
+			glDeleteVertexArrays(1, &surface->vaoId);
+		}
+		if (c.vertexBuffer) {
+			glDeleteBuffers(1, &surface->vboId);
+		}
+		if (c.indexBuffer) {
+			glDeleteBuffers(1, &surface->iboId);
+		}
+		glClear(GL_COLOR_BUFFER_BIT);
+		LogCapture log;
+		surface->render(texture->textureId);
+		EXPECT_EQ(log.texts(Log::Level::Warning), c.warnings);
+		EXPECT_EQ(readPixel(128, 128), (Pixel{0, 0, 0}));
+	}
 }
 
 } // namespace
