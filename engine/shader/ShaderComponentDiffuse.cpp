@@ -86,13 +86,14 @@ void configureLights(RenderOptions* renderOptions) {
 		return;
 	}
 	const std::vector<Light*>& lights = *renderOptions->lights;
-	if (lights.size() > static_cast<size_t>(GLSL_MAX_LIGHTS)) {
-		Log::warn("Number of lights surpasses the max allowed number of lights");
-	}
 	// The fragment loop runs up to "numLights" over an array of GLSL_MAX_LIGHTS slots: never let
 	// it read past them.
 	const int count = static_cast<int>(std::min(lights.size(), static_cast<size_t>(GLSL_MAX_LIGHTS)));
 	glUniform1i(shader->numLightsLocation, count);
+	// Warned once the count is in the program, so a run that ends on warnings still has it.
+	if (lights.size() > static_cast<size_t>(GLSL_MAX_LIGHTS)) {
+		Log::warn("Number of lights surpasses the max allowed number of lights");
+	}
 	const GLuint program = static_cast<GLuint>(shader->programId);
 	for (int i = 0; i < count; ++i) {
 		const Light* light = lights[i];

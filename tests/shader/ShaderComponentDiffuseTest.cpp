@@ -179,6 +179,25 @@ TEST(ShaderComponentDiffuse, MoreLightsThanSlotsWarnAndUploadOnlyTheSlots) {
 	EXPECT_EQ(log.count(Log::Level::Warning), 2u);
 }
 
+// The count reaches the program before the warning about the lights left out, and the lights
+// after it.
+TEST(ShaderComponentDiffuse, TooManyLightsWarnAfterTheCountAndBeforeTheLights) {
+	UniformRecorder recorder;
+	LitShader lit;
+	for (int i = 0; i < 33; ++i) {
+		lit.addLight(true);
+	}
+	std::vector<std::string> uploadedBeforeWarning;
+	Log::setSink([&](Log::Level, const std::string&) {
+		for (const UniformCall& call : UniformRecorder::uploads()) {
+			uploadedBeforeWarning.push_back(call.name);
+		}
+	});
+	configureLights(&lit.options);
+	Log::setSink(nullptr);
+	EXPECT_EQ(uploadedBeforeWarning, std::vector<std::string>{"numLights"});
+}
+
 TEST(ShaderComponentDiffuse, TextsDifferOnlyInTheDiffuseTermWhenDoubleSided) {
 	ComponentShaderBase shader(true);
 	ShaderComponentDiffuse oneSided(&shader, false);
