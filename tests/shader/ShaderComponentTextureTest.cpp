@@ -3,9 +3,11 @@
 #include "UniformRecorder.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ShaderComponentText.h"
+#include "shader/ShaderComponentUvOffset.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -158,4 +160,31 @@ TEST(ShaderComponentText, CleanConfiguresItselfThenTheWholeShader) {
 		colours += call.name == "textColor";
 	}
 	EXPECT_EQ(colours, 2u);
+}
+
+// A texture or UV-offset component marks its shader dirty again while it cleans, so every clean
+// of the shader configures all of its components, not only the first one.
+TEST(ShaderComponentTexture, EveryShaderCleanConfiguresEveryComponent) {
+	struct Row {
+		const char* component;
+		std::function<ShaderComponent*(ComponentShaderBase*)> make;
+	};
+	const Row rows[] = {
+	    {"Texture", [](ComponentShaderBase* s) { return new ShaderComponentTexture(s, -1.f); }},
+	    {"UvOffset", [](ComponentShaderBase* s) { return new ShaderComponentUvOffset(s); }},
+	};
+	for (const Row& row : rows) {
+		SCOPED_TRACE(row.component);
+		UniformRecorder recorder;
+		std::vector<std::string> journal;
+		ComponentShaderBase shader(true);
+		auto* fake = new FakeComponent(&shader, "A", &journal);
+		fake->isDirty = false;
+		shader.components = {fake, row.make(&shader)};
+		for (int round = 0; round < 2; ++round) {
+			journal.clear();
+			shader.clean(nullptr, nullptr, nullptr);
+			EXPECT_EQ(journal, (std::vector<std::string>{"A configure", "A clean"})) << "clean " << round;
+		}
+	}
 }
