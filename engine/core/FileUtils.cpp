@@ -6,13 +6,20 @@
 #include <fstream>
 #include <sstream>
 
-std::string readFile(const std::string& path) {
+namespace {
+// Opens the file for reading in text mode. A folder opens as a stream on Linux but reads nothing:
+// it is not a file, so it is left closed.
+void openForReading(std::ifstream& file, const std::string& path) {
 	std::error_code ignored;
-	// A folder opens as a stream on Linux but reads nothing: it is not a readable file.
-	std::ifstream file;
 	if (!std::filesystem::is_directory(path, ignored)) {
 		file.open(path);
 	}
+}
+} // namespace
+
+std::string readFile(const std::string& path) {
+	std::ifstream file;
+	openForReading(file, path);
 	if (!file.is_open()) {
 		Log::error("File \"" + path + "\" could not be opened for reading.");
 		return std::string();
@@ -26,7 +33,10 @@ std::string readFile(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-	std::ifstream file(path);
+	// A folder in the file's place is no file: reporting it as one would let createFileIfMissing
+	// claim success for a file that is not there.
+	std::ifstream file;
+	openForReading(file, path);
 	bool exists = file.is_open() && file.good();
 	file.close();
 	return exists;

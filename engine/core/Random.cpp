@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vesk {
@@ -107,6 +109,10 @@ int32_t randomInt() {
 	return randomBuffer[0];
 }
 
-float randomFloat() { return static_cast<float>(static_cast<double>(randomInt()) / static_cast<double>(randomMM)); }
+float randomFloat() {
+	const float scaled = static_cast<float>(static_cast<double>(randomInt()) / static_cast<double>(randomMM));
+	// A float has 24 bits of mantissa: the 32 draws nearest 2^30 would round up to 1.
+	return std::min(scaled, std::nextafter(1.f, 0.f));
+}
 
 } // namespace vesk

@@ -93,10 +93,17 @@ TEST(FileUtils, ExistsAndCreate) {
 	EXPECT_EQ(readFile("utilities_kept.txt"), "keep me");
 }
 
-TEST(FileUtils, CreateInMissingFolderFails) {
-	LogCapture log;
-	EXPECT_FALSE(createFileIfMissing("missing folder/file.txt"));
-	EXPECT_TRUE(log.hasError("File \"missing folder/file.txt\" could not be created."));
+// A file that cannot be made is an error and false, never a success: in a missing folder, or where
+// a folder of that name stands (which is no file either).
+TEST(FileUtils, CreateWhereNoFileCanBeFails) {
+	std::filesystem::create_directories("utilities_folder_in_place");
+	for (const std::string path : {"missing folder/file.txt", "utilities_folder_in_place"}) {
+		SCOPED_TRACE(path);
+		LogCapture log;
+		EXPECT_FALSE(fileExists(path));
+		EXPECT_FALSE(createFileIfMissing(path));
+		EXPECT_TRUE(log.hasError("File \"" + path + "\" could not be created."));
+	}
 }
 
 TEST(Random, KnuthsPublishedCheck) {
@@ -144,6 +151,17 @@ TEST(Random, DrawsStayInRange) {
 		EXPECT_GE(f, 0.f);
 		EXPECT_LT(f, 1.f);
 	}
+	// A draw hands out the first state entry: set it to the extremes a float cannot tell from 1.
+	for (int32_t top : {vesk::randomMM - 1, vesk::randomMM - 32, vesk::randomMM - 64}) {
+		SCOPED_TRACE(top);
+		vesk::randomState[0] = top;
+		float f = vesk::randomFloat();
+		EXPECT_LT(f, 1.f);
+		EXPECT_GT(f, 0.99999f);
+	}
+	vesk::randomState[0] = 0;
+	EXPECT_EQ(vesk::randomFloat(), 0.f);
+	vesk::seedRNG(7);
 }
 
 TEST(RandomDeathTest, FirstDrawWithoutSeedingStartsWith314159) {
