@@ -20,8 +20,9 @@ OpenAL_Buffer::OpenAL_Buffer(const char* path) : NodeResource(true) {
 		Log::warn("Sound file \"" + std::string(path) + "\" could not be opened: " + sf_strerror(nullptr));
 		return;
 	}
-	// The sample count is an int: a longer file would wrap around.
-	if (info.channels <= 0 || info.frames > INT_MAX / info.channels) {
+	// The sample count is an int, and so is the size in bytes that OpenAL takes: a longer file
+	// would wrap around.
+	if (info.channels <= 0 || info.frames > INT_MAX / 2 / info.channels) {
 		Log::warn("Sound file \"" + std::string(path) + "\" is too long to load");
 		sf_close(file);
 		return;

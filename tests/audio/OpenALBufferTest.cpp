@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 using namespace soundfixtures;
@@ -103,6 +104,28 @@ TEST(OpenALBuffer, NullPathOrUnreadableFileLeavesAnEmptyMonoBuffer) {
 		EXPECT_EQ(buffer.samples, nullptr);
 		EXPECT_EQ(buffer.format, AL_FORMAT_MONO16);
 		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), 0);
+	}
+}
+
+// Over 2 GB of samples: as many bytes as an int holds, so the size handed to OpenAL would wrap.
+// The files are sparse: only their headers take room on disk.
+TEST(OpenALBuffer, FileTooLongForOpenALIsRefusedBeforeReading) {
+	const struct {
+		const char* file;
+		int channels;
+	} cases[] = {{"too-long-mono.wav", 1}, {"too-long-stereo.wav", 2}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.file);
+		// 2^30 samples of two bytes; one sample fewer would fit.
+		ASSERT_TRUE(writeSparseWav(c.file, 1073741824u / static_cast<uint32_t>(c.channels), c.channels));
+		LogCapture log;
+		OpenAL_Buffer buffer(c.file);
+		EXPECT_EQ(log.texts(Log::Level::Warning),
+		          std::vector<std::string>{"Sound file \"" + std::string(c.file) + "\" is too long to load"});
+		EXPECT_EQ(buffer.sampleCount, 0);
+		EXPECT_EQ(buffer.samples, nullptr);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), 0);
+		std::remove(c.file);
 	}
 }
 

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -62,6 +64,40 @@ inline bool writeTone(const std::string& path, long frames, double amplitude) {
 	sf_writef_short(file, data.data(), frames);
 	sf_close(file);
 	return true;
+}
+
+// Writes the header of a 16-bit PCM WAV of the given length and extends the file to that length
+// without writing the samples (a sparse file of silence).
+inline bool writeSparseWav(const std::string& path, uint32_t frames, int channels) {
+	const uint32_t blockAlign = 2u * static_cast<uint32_t>(channels);
+	const uint32_t dataBytes = frames * blockAlign;
+	std::vector<unsigned char> header;
+	auto text = [&](const char* four) { header.insert(header.end(), four, four + 4); };
+	auto number = [&](uint32_t value, int bytes) {
+		for (int i = 0; i < bytes; ++i) {
+			header.push_back(static_cast<unsigned char>(value >> (8 * i)));
+		}
+	};
+	text("RIFF");
+	number(36 + dataBytes, 4);
+	text("WAVE");
+	text("fmt ");
+	number(16, 4);
+	number(1, 2); // PCM
+	number(static_cast<uint32_t>(channels), 2);
+	number(44100, 4);
+	number(44100 * blockAlign, 4);
+	number(blockAlign, 2);
+	number(16, 2);
+	text("data");
+	number(dataBytes, 4);
+	FILE* file = fopen(path.c_str(), "wb");
+	if (file == nullptr) {
+		return false;
+	}
+	const bool written = fwrite(header.data(), 1, header.size(), file) == header.size();
+	fclose(file);
+	return written && truncate(path.c_str(), static_cast<off_t>(header.size()) + dataBytes) == 0;
 }
 
 inline ALint sourceInt(ALuint source, ALenum parameter) {
