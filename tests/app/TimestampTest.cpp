@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <string>
 
 TEST(TimestampTest, LocalDateAndSecondsWithoutLeadingZeros) {
@@ -35,10 +34,9 @@ TEST(TimestampTest, LocalDateAndSecondsWithoutLeadingZeros) {
 	}
 	tzset();
 
+	// Without a time given, the current one.
 	const std::time_t before = std::time(nullptr);
 	const std::string now = vesk::getTimestamp();
-	std::smatch parts;
-	ASSERT_TRUE(std::regex_match(now, parts, std::regex("[1-9][0-9]*-[1-9][0-9]?-[1-9][0-9]?_([1-9][0-9]*)"))) << now;
-	EXPECT_LE(std::stoll(parts[1]) - before, 1);
-	EXPECT_GE(std::stoll(parts[1]), before);
+	const std::time_t after = std::time(nullptr);
+	EXPECT_TRUE(now == vesk::getTimestamp(before) || now == vesk::getTimestamp(after)) << now;
 }
