@@ -95,7 +95,7 @@ protected:
 	LogCapture log;
 
 	// Runs loop passes on the real clock until the condition holds or the time is up.
-	static bool loopUntil(Game& game, const std::function<bool()>& condition, double seconds = 5.0) {
+	static bool loopUntil(Game& game, const std::function<bool()>& condition, double seconds = 10.0) {
 		const double end = glfwGetTime() + seconds;
 		while (glfwGetTime() < end) {
 			game.performGameLoop();

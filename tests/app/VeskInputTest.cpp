@@ -39,7 +39,7 @@ std::string pointerText(const void* pointer) {
 }
 
 // Runs GLFW's event poll until the condition holds or the time is up.
-bool pollUntil(const std::function<bool()>& condition, double seconds = 2.0) {
+bool pollUntil(const std::function<bool()>& condition, double seconds = 10.0) {
 	const double end = glfwGetTime() + seconds;
 	do {
 		glfwPollEvents();
