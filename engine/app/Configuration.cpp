@@ -32,7 +32,9 @@ std::string formatNumber(double number) {
 	return text.str();
 }
 
-// Users edit this file by hand: a value of the wrong kind is reported and its default kept.
+// Users edit this file by hand. A value the JSON library can convert is converted as it would be
+// (1.5 for a whole number is 1, true for a number is 1); one it cannot convert is reported and its
+// default kept, where the library would throw.
 void reportWrongKind(const std::string& path, const std::string& key, const char* kind, const std::string& fallback) {
 	Log::warn("\"" + path + "\": \"" + key + "\" is not " + kind + "; " + fallback + " is used.");
 }
@@ -42,7 +44,7 @@ bool readBool(const Json::Value& object, const char* key, bool fallback, const s
 	if (value == nullptr) {
 		return fallback;
 	}
-	if (!value->isBool() && !value->isNumeric()) {
+	if (!value->isConvertibleTo(Json::booleanValue)) {
 		reportWrongKind(path, key, "true or false", fallback ? "true" : "false");
 		return fallback;
 	}
@@ -55,8 +57,7 @@ int readInt(const Json::Value& object, const char* key, int fallback, const std:
 	if (value == nullptr) {
 		return fallback;
 	}
-	// isInt also accepts a real with a whole value that fits, such as 30.0.
-	if (!value->isInt()) {
+	if (!value->isConvertibleTo(Json::intValue)) {
 		reportWrongKind(path, shownKey, "a whole number", std::to_string(fallback));
 		return fallback;
 	}
@@ -68,7 +69,7 @@ double readDouble(const Json::Value& object, const char* key, double fallback, c
 	if (value == nullptr) {
 		return fallback;
 	}
-	if (!value->isNumeric()) {
+	if (!value->isConvertibleTo(Json::realValue)) {
 		reportWrongKind(path, key, "a number", formatNumber(fallback));
 		return fallback;
 	}
@@ -81,7 +82,7 @@ std::string readString(const Json::Value& object, const char* key, const std::st
 	if (value == nullptr) {
 		return fallback;
 	}
-	if (!value->isString()) {
+	if (!value->isConvertibleTo(Json::stringValue)) {
 		reportWrongKind(path, key, "a text", "\"" + fallback + "\"");
 		return fallback;
 	}
@@ -161,7 +162,7 @@ void Configuration::readGains(const Json::Value& root, const std::string& path) 
 	}
 	for (const std::string& name : gains->getMemberNames()) {
 		const Json::Value& value = (*gains)[name];
-		if (!value.isNumeric()) {
+		if (!value.isConvertibleTo(Json::realValue)) {
 			Log::warn("\"" + path + "\": the gain \"" + name + "\" is not a number and is ignored.");
 			continue;
 		}

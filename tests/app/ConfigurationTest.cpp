@@ -149,7 +149,7 @@ TEST(ConfigurationTest, NegativeSeedTakesTheClockAndZeroStaysZero) {
 	EXPECT_EQ(settings.rngSeed, 0);
 }
 
-// Values of the wrong kind are reported and replaced by their defaults; nothing throws.
+// Values that cannot be converted are reported and replaced by their defaults; nothing throws.
 TEST(ConfigurationTest, ValuesOfTheWrongKindWarnAndUseTheirDefaults) {
 	struct Case {
 		const char* text;
@@ -161,16 +161,14 @@ TEST(ConfigurationTest, ValuesOfTheWrongKindWarnAndUseTheirDefaults) {
 	     [](Settings& s) { s.monitor = 1; }},
 	    {R"({"fps": 0})", "\"fps\" must be above 0; 60 is used.", nullptr},
 	    {R"({"fps": -30})", "\"fps\" must be above 0; 60 is used.", nullptr},
-	    {R"({"fps": true})", "\"fps\" is not a number; 60 is used.", nullptr},
 	    {R"({"monitor": "second"})", "\"monitor\" is not a whole number; 0 is used.", nullptr},
-	    {R"({"monitor": 1.5})", "\"monitor\" is not a whole number; 0 is used.", nullptr},
 	    {R"({"rngSeed": 1e20})", "\"rngSeed\" is not a whole number; 0 is used.", nullptr},
 	    {R"({"resolution": {"x": "wide", "y": 600}})", "\"resolution.x\" is not a whole number; 0 is used.",
 	     [](Settings& s) { s.resolution.y = 600; }},
 	    {R"({"resolution": [800, 600]})", "\"resolution\" is not an object with \"x\" and \"y\"; 0 by 0 is used.",
 	     nullptr},
 	    {R"({"fullscreen": "yes"})", "\"fullscreen\" is not true or false; false is used.", nullptr},
-	    {R"({"title": 42})", "\"title\" is not a text; \"Untitled\" is used.", nullptr},
+	    {R"({"title": [42]})", "\"title\" is not a text; \"Untitled\" is used.", nullptr},
 	    {R"({"gain": {"music": "loud", "sfx": 0.5, "ambient": "soft"}})",
 	     "the gain \"music\" is not a number and is ignored.", [](Settings& s) { s.gain["sfx"] = 0.5f; }},
 	    {R"({"gain": 0.5})", "\"gain\" is not an object of names and numbers; 1 for every gain is used.", nullptr},
@@ -189,6 +187,23 @@ TEST(ConfigurationTest, ValuesOfTheWrongKindWarnAndUseTheirDefaults) {
 		}
 		expectSame(expected, settings);
 	}
+}
+
+// Values of another kind that JSON converts are taken as converted, without a report.
+TEST(ConfigurationTest, ConvertibleValuesAreConverted) {
+	const std::string path =
+	    writeFile("convertible.json", R"({"fps": true, "monitor": 1.5, "title": 42, "fullscreen": 1, "gain": {"sfx": false}})");
+	LogCapture log;
+	Settings settings;
+	settings.load(path);
+	EXPECT_EQ(log.count(Log::Level::Warning), 0u) << testing::PrintToString(log.entries);
+	Settings expected = defaults();
+	expected.fps = 1;
+	expected.monitor = 1;
+	expected.title = "42";
+	expected.fullscreen = true;
+	expected.gain["sfx"] = 0.f;
+	expectSame(expected, settings);
 }
 
 TEST(ConfigurationTest, SyntaxErrorIsReportedWithTheReadersTextAndChangesNothing) {
