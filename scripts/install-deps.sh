@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri
+  libglfw3-dev libx11-dev libxrandr-dev libxrender-dev libglew-dev libgl-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libsndfile1-dev
   libfreetype-dev libbullet-dev libjsoncpp-dev
   libstb-dev libtinyobjloader-dev libglm-dev

@@ -16,7 +16,7 @@ run_suite() {
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   # No sound card and maybe no display: OpenAL's null driver and a virtual X server.
-  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
