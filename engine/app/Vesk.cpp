@@ -23,15 +23,9 @@
 
 namespace vesk {
 
-GLFWwindow* window = nullptr;
 std::string title = "Nimbrel2";
 GLFWmonitor* monitor = nullptr;
-Step step;
-double deltaTimeCorrection = 1.0;
 double previousTime = 0.0;
-int cursorMode = GLFW_CURSOR_DISABLED;
-bool inputActive = true;
-FT_LibraryRec_* freetypeLibrary = nullptr;
 
 ovrSession* hmdSession = nullptr;
 ovrHmdDesc hmdDescription;

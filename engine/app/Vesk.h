@@ -7,34 +7,22 @@
 // FreeType.
 
 #include "app/LibOVR.h"
-#include "core/Step.h"
+#include "core/EngineState.h"
 
 #include <string>
 
-struct GLFWwindow;
 struct GLFWmonitor;
 struct GLFWvidmode;
-struct FT_LibraryRec_;
 
 namespace vesk {
 
-// The one GLFW window; its size is read by input, drawing and the scenes.
-extern GLFWwindow* window;
+// The engine-wide state (window, step, cursor mode, input flag, FreeType) is in core/EngineState.h.
 // The window title; start-up replaces it with the configured one before the window is made.
 extern std::string title;
 // The monitor chosen at start-up: the full-screen monitor and the one a window is centred on.
 extern GLFWmonitor* monitor;
-// Filled at the start of every tick.
-extern Step step;
-// A copy of the step's correction factor, read by perspective cameras.
-extern double deltaTimeCorrection;
 // The clock reading of the previous tick.
 extern double previousTime;
-// The GLFW cursor mode applied to the window at creation and whenever input becomes active again.
-extern int cursorMode;
-// False from a focus loss until a click inside the window; the scene is not updated meanwhile.
-extern bool inputActive;
-extern FT_LibraryRec_* freetypeLibrary;
 
 // The head-mounted display, when the configuration asks for one and one is attached.
 extern ovrSession* hmdSession;

@@ -1,6 +1,6 @@
 #include "core/Mouse.h"
 
-#include "app/Vesk.h"
+#include "core/EngineState.h"
 
 #include <GLFW/glfw3.h>
 

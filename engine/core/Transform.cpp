@@ -1,6 +1,6 @@
 #include "core/Transform.h"
 
-#include "app/Vesk.h"
+#include "core/EngineState.h"
 #include "core/Entity.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"

@@ -1,6 +1,6 @@
 #include "render/PerspectiveCamera.h"
 
-#include "app/Vesk.h"
+#include "core/EngineState.h"
 #include "core/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,6 +1,6 @@
 #include "render/StandardFrameBuffer.h"
 
-#include "app/Vesk.h"
+#include "core/EngineState.h"
 
 #include <GLFW/glfw3.h>
 

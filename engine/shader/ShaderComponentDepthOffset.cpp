@@ -1,6 +1,6 @@
 #include "shader/ShaderComponentDepthOffset.h"
 
-#include "app/Vesk.h"
+#include "core/EngineState.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ShaderVariables.h"
 
