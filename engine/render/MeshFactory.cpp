@@ -1,6 +1,16 @@
 #include "render/MeshFactory.h"
 
+#include "core/FileUtils.h"
+#include "core/Log.h"
 #include "render/QuadMesh.h"
+#include "render/TriMesh.h"
+
+#include <tiny_obj_loader.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace {
 using Corners = float[4][3];
@@ -48,4 +58,115 @@ QuadMesh* MeshFactory::getPlaneMesh(float halfWidth, float halfHeight) {
 	QuadMesh* mesh = new QuadMesh();
 	addFace(mesh, face, uvs, halfWidth, halfHeight, 1.f);
 	return mesh;
+}
+
+namespace {
+// Ends the program the way the OBJ reader's failures do.
+[[noreturn]] void refuseObj(const std::string& text) {
+	std::fputs(text.c_str(), stderr);
+	std::fputc('\n', stderr);
+	std::fflush(stderr);
+	std::exit(1);
+}
+
+// The reader resolves negative (relative) indices but checks none of them, and it triangulates
+// polygons by reading positions at them: every index of every face corner must name an element
+// that exists, or -1 where a normal or texture coordinate may be absent.
+void checkIndices(const std::string& path, const tinyobj::attrib_t& attrib,
+                  const std::vector<tinyobj::shape_t>& shapes) {
+	const struct {
+		int tinyobj::index_t::*member;
+		size_t count;
+		bool optional;
+		const char* what;
+	} lists[] = {
+	    {&tinyobj::index_t::vertex_index, attrib.vertices.size() / 3, false, "positions"},
+	    {&tinyobj::index_t::normal_index, attrib.normals.size() / 3, true, "normals"},
+	    {&tinyobj::index_t::texcoord_index, attrib.texcoords.size() / 2, true, "texture coordinates"},
+	};
+	for (const tinyobj::shape_t& shape : shapes) {
+		for (const tinyobj::index_t& corner : shape.mesh.indices) {
+			for (const auto& list : lists) {
+				const int index = corner.*list.member;
+				if ((list.optional && index == -1) || (index >= 0 && static_cast<size_t>(index) < list.count)) {
+					continue;
+				}
+				refuseObj("OBJ file \"" + path + "\": a face of shape \"" + shape.name + "\" names " + list.what +
+				          " that the file does not have (it has " + std::to_string(list.count) + ").");
+			}
+		}
+	}
+}
+
+// Reads the file into attrib and shapes, triangulated or not; the reader's errors end the
+// program, its warnings are logged.
+void readObj(const std::string& path, bool triangulate, bool logWarnings, tinyobj::attrib_t& attrib,
+             std::vector<tinyobj::shape_t>& shapes) {
+	std::vector<tinyobj::material_t> materials;
+	std::string warnings;
+	std::string errors;
+	const bool read =
+	    tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, path.c_str(), nullptr, triangulate);
+	if (!errors.empty()) {
+		refuseObj(errors);
+	}
+	if (!read) {
+		refuseObj("OBJ file \"" + path + "\" could not be read.");
+	}
+	while (!warnings.empty() && (warnings.back() == '\n' || warnings.back() == ' ')) {
+		warnings.pop_back();
+	}
+	if (logWarnings && !warnings.empty()) {
+		Log::warn("OBJ file \"" + path + "\": " + warnings);
+	}
+}
+} // namespace
+
+std::vector<TriMesh*> MeshFactory::loadFromObj(std::string path, bool autoRelease) {
+	// Reports a file that cannot be opened; the reader opens it again itself.
+	readFile(path);
+
+	tinyobj::attrib_t attrib;
+	std::vector<tinyobj::shape_t> shapes;
+	// The indices are checked on the faces as written before the reader triangulates them, since
+	// its triangulation already reads positions at them.
+	readObj(path, false, false, attrib, shapes);
+	checkIndices(path, attrib, shapes);
+	readObj(path, true, true, attrib, shapes);
+
+	std::vector<TriMesh*> meshes;
+	meshes.reserve(shapes.size());
+	for (const tinyobj::shape_t& shape : shapes) {
+		TriMesh* mesh = new TriMesh(autoRelease);
+		// One vertex per distinct (position, normal, texture coordinate) corner, in the order of
+		// first use.
+		std::map<std::tuple<int, int, int>, GLuint> vertexOf;
+		for (const tinyobj::index_t& corner : shape.mesh.indices) {
+			const auto key = std::make_tuple(corner.vertex_index, corner.normal_index, corner.texcoord_index);
+			auto found = vertexOf.find(key);
+			if (found == vertexOf.end()) {
+				const float* position = &attrib.vertices[3 * static_cast<size_t>(corner.vertex_index)];
+				Vertex vertex(position[0], position[1], position[2]);
+				if (corner.normal_index >= 0) {
+					const float* normal = &attrib.normals[3 * static_cast<size_t>(corner.normal_index)];
+					vertex.nx = normal[0];
+					vertex.ny = normal[1];
+					vertex.nz = normal[2];
+				}
+				if (corner.texcoord_index >= 0) {
+					// Image rows run downwards, OBJ's t upwards.
+					const float* uv = &attrib.texcoords[2 * static_cast<size_t>(corner.texcoord_index)];
+					vertex.u = uv[0];
+					vertex.v = 1.f - uv[1];
+				}
+				found = vertexOf.emplace(key, static_cast<GLuint>(mesh->vertices.size())).first;
+				mesh->vertices.push_back(vertex);
+			}
+			mesh->indices.push_back(found->second);
+		}
+		// Built, and uploaded empty, before it was filled.
+		mesh->dirty = true;
+		meshes.push_back(mesh);
+	}
+	return meshes;
 }
