@@ -18,9 +18,16 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 AssetTextureSampler::AssetTextureSampler(Json::Value json, Scenario* scenario) : Asset(json, scenario) {
-	readDefinition(readSrcPath(json, "NO_TEXTURE", "assets/textures/",
-	                           "Could not parse texture sampler definition, using vorrid default",
-	                           substituteDefinitionPath));
+	const std::string path =
+	    readSrcPath(json, "NO_TEXTURE", "assets/textures/",
+	                "Could not parse texture sampler definition, using vorrid default", substituteDefinitionPath);
+	Definition definition;
+	if (!parseDefinition(readFile(path), path, definition)) {
+		return;
+	}
+	sampler = new TextureSampler(new Texture(definition.imagePath, true, true, true), definition.u, definition.v,
+	                             definition.width, definition.height);
+	sampler->load();
 }
 
 AssetTextureSampler::~AssetTextureSampler() {
@@ -31,35 +38,33 @@ AssetTextureSampler* AssetTextureSampler::create(Json::Value json, Scenario* sce
 	return new AssetTextureSampler(std::move(json), scenario);
 }
 
-void AssetTextureSampler::readDefinition(const std::string& path) {
+bool AssetTextureSampler::parseDefinition(const std::string& text, const std::string& path, Definition& definition) {
 	Json::Value root;
 	std::string errors;
-	if (!parseJson(readFile(path), root, errors)) {
+	if (!parseJson(text, root, errors)) {
 		Log::warn("Texture sampler definition \"" + path + "\" could not be parsed: " + errors);
-		return;
+		return false;
 	}
 	if (!root.isObject()) {
 		Log::warn("Texture sampler definition \"" + path + "\" is not a JSON object.");
-		return;
+		return false;
 	}
 	const std::string where = "\"" + path + "\"";
-	const float u = jsonToFloat(findJsonMember(root, "u"), 0.f, where, "u");
-	const float v = jsonToFloat(findJsonMember(root, "v"), 0.f, where, "v");
-	const float width = jsonToFloat(findJsonMember(root, "w"), 256.f, where, "w");
-	const float height = jsonToFloat(findJsonMember(root, "h"), 256.f, where, "h");
+	definition.u = jsonToFloat(findJsonMember(root, "u"), 0.f, where, "u");
+	definition.v = jsonToFloat(findJsonMember(root, "v"), 0.f, where, "v");
+	definition.width = jsonToFloat(findJsonMember(root, "w"), 256.f, where, "w");
+	definition.height = jsonToFloat(findJsonMember(root, "h"), 256.f, where, "h");
 
 	// Without a usable "t" the built-in picture itself stands in: joined to the definition's
 	// folder like a name, its path would point into a folder that does not exist.
-	std::string imagePath = AssetTexture::substitutePath;
+	definition.imagePath = AssetTexture::substitutePath;
 	const Json::Value* image = findJsonMember(root, "t");
 	if (image != nullptr && image->isConvertibleTo(Json::stringValue)) {
-		imagePath = contentPath(folderOf(path) + "/", image->asString());
+		definition.imagePath = contentPath(folderOf(path) + "/", image->asString());
 	} else if (image != nullptr) {
-		reportWrongJsonKind(where, "t", "a text", "\"" + imagePath + "\"");
+		reportWrongJsonKind(where, "t", "a text", "\"" + definition.imagePath + "\"");
 	}
-
-	sampler = new TextureSampler(new Texture(imagePath, true, true, true), u, v, width, height);
-	sampler->load();
+	return true;
 }
 
 void AssetTextureSampler::load() {

@@ -16,6 +16,15 @@ public:
 	// The built-in definition that stands in when an entry names none.
 	static constexpr const char* substituteDefinitionPath = "assets/engine basics/img_vorrid.jpg.def";
 
+	// What a definition file says: a rectangle and the path of its picture.
+	struct Definition {
+		float u = 0.f;
+		float v = 0.f;
+		float width = 256.f;
+		float height = 256.f;
+		std::string imagePath;
+	};
+
 	// Owned; null when the definition could not be read.
 	TextureSampler* sampler = nullptr;
 
@@ -28,7 +37,8 @@ public:
 	void load() override;
 	void unload() override;
 
-private:
-	// Builds and loads the sampler from the definition at path.
-	void readDefinition(const std::string& path);
+	// Reads the text of the definition file at path (the folder "t" is relative to, and the name
+	// the reports give) into definition. False, after a warning, when the text is not a JSON
+	// object; members of the wrong kind are reported and keep their defaults. Needs no GL context.
+	static bool parseDefinition(const std::string& text, const std::string& path, Definition& definition);
 };

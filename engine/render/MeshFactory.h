@@ -3,8 +3,10 @@
 // QuadMesh (auto-release on, not yet counted by anyone) of white vertices with face normals and
 // texture coordinates; every four vertices are one quad, wound clockwise seen from the side its
 // normal points to. The OBJ loader reads a Wavefront OBJ file with tinyobjloader into one
-// triangle mesh per shape. A GL context must be current.
+// triangle mesh per shape. The builders and loadFromObj need a current GL context.
 // Depends on core (files, log), render/QuadMesh, render/TriMesh and tinyobjloader.
+
+#include "render/Vertex.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +16,12 @@ class TriMesh;
 
 class MeshFactory {
 public:
+	// The triangles of one OBJ shape, ready for a mesh: indices into vertices, three per triangle.
+	struct ObjShape {
+		std::vector<Vertex> vertices;
+		std::vector<unsigned> indices;
+	};
+
 	// A cube from -halfSize to halfSize on each axis: 24 vertices, the faces top, bottom, front,
 	// back, left, right, each with texture coordinates (0, 0), (0, 1), (1, 1), (1, 0).
 	static QuadMesh* getCubeMesh(float halfSize);
@@ -28,4 +36,7 @@ public:
 	// ends the program with status 1 after the reason is written to standard error. The reader's
 	// warnings (such as a material library it cannot open) are logged and end nothing.
 	static std::vector<TriMesh*> loadFromObj(std::string path, bool autoRelease);
+	// What loadFromObj builds its meshes from, read without a GL context: false, with the reason
+	// in failure, where loadFromObj ends the program. The reader's warnings are logged.
+	static bool readObj(const std::string& path, std::vector<ObjShape>& shapes, std::string& failure);
 };

@@ -1,7 +1,7 @@
 // OBJ files that end the program with status 1 after the reason is written to standard error:
 // files the reader refuses, and faces naming positions, normals or texture coordinates that the
 // file does not have (which the reader does not check). The program must end before it builds a
-// mesh, so these run without a GL context.
+// mesh, so these run without a GL context, as does reading a file without building meshes.
 
 #include "render/ImageFixtures.h"
 #include "render/MeshFactory.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(ObjLoaderDeathTest, FilesThatCannotBeReadEndTheProgramWithStatusOne) {
 	const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvt 0 0\n";
@@ -39,4 +40,22 @@ TEST(ObjLoaderDeathTest, FilesThatCannotBeReadEndTheProgramWithStatusOne) {
 		}
 		EXPECT_EXIT(MeshFactory::loadFromObj(path, false), testing::ExitedWithCode(1), k.stderrPattern);
 	}
+}
+
+TEST(ObjLoader, ReadingWithoutMeshesGivesTheShapesOrTheReasonInsteadOfEnding) {
+	fixtures::writeBytes("obj/read.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.75\no a\nf 1/1 2/1 3/1\no b\nf 3 2 1\n");
+	std::vector<MeshFactory::ObjShape> shapes;
+	std::string failure;
+	ASSERT_TRUE(MeshFactory::readObj("obj/read.obj", shapes, failure)) << failure;
+	ASSERT_EQ(shapes.size(), 2u);
+	EXPECT_EQ(shapes[0].indices, (std::vector<unsigned>{0, 1, 2}));
+	EXPECT_EQ(shapes[0].vertices[0].v, 0.25f);
+	EXPECT_EQ(shapes[1].vertices[0].x, 0.f);
+	EXPECT_EQ(shapes[1].vertices[0].y, 1.f);
+
+	fixtures::writeBytes("obj/read-bad.obj", "v 0 0 0\nf 1 1 2\n");
+	EXPECT_FALSE(MeshFactory::readObj("obj/read-bad.obj", shapes, failure));
+	EXPECT_EQ(failure, "OBJ file \"obj/read-bad.obj\": a face of shape \"\" names positions that the file does not "
+	                   "have (it has 1).");
+	EXPECT_TRUE(shapes.empty());
 }
