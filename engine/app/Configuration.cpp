@@ -1,6 +1,7 @@
 #include "app/Configuration.h"
 
 #include "core/FileUtils.h"
+#include "core/JsonUtils.h"
 #include "core/Log.h"
 
 #include <json/json.h>
@@ -8,7 +9,6 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 class Configuration Configuration;
 
@@ -19,74 +19,35 @@ const char* const defaultGainNames[] = {"other", "sfx", "music", "voice", "maste
 
 // The member under key, or none when it is absent or null (both mean "use the default").
 const Json::Value* member(const Json::Value& object, const char* key) {
-	if (!object.isObject()) {
-		return nullptr;
-	}
-	const Json::Value* value = object.find(key, key + std::char_traits<char>::length(key));
+	const Json::Value* value = findJsonMember(object, key);
 	return value == nullptr || value->isNull() ? nullptr : value;
 }
 
-std::string formatNumber(double number) {
-	std::ostringstream text;
-	text << number;
-	return text.str();
+// How the reports name the file.
+std::string where(const std::string& path) {
+	return "\"" + path + "\"";
 }
 
 // Users edit this file by hand. A value the JSON library can convert is converted as it would be
 // (1.5 for a whole number is 1, true for a number is 1); one it cannot convert is reported and its
 // default kept, where the library would throw.
-void reportWrongKind(const std::string& path, const std::string& key, const char* kind, const std::string& fallback) {
-	Log::warn("\"" + path + "\": \"" + key + "\" is not " + kind + "; " + fallback + " is used.");
-}
 
 bool readBool(const Json::Value& object, const char* key, bool fallback, const std::string& path) {
-	const Json::Value* value = member(object, key);
-	if (value == nullptr) {
-		return fallback;
-	}
-	if (!value->isConvertibleTo(Json::booleanValue)) {
-		reportWrongKind(path, key, "true or false", fallback ? "true" : "false");
-		return fallback;
-	}
-	return value->asBool();
+	return jsonToBool(member(object, key), fallback, where(path), key);
 }
 
 int readInt(const Json::Value& object, const char* key, int fallback, const std::string& path,
             const std::string& shownKey) {
-	const Json::Value* value = member(object, key);
-	if (value == nullptr) {
-		return fallback;
-	}
-	if (!value->isConvertibleTo(Json::intValue)) {
-		reportWrongKind(path, shownKey, "a whole number", std::to_string(fallback));
-		return fallback;
-	}
-	return value->asInt();
+	return jsonToInt(member(object, key), fallback, where(path), shownKey);
 }
 
 double readDouble(const Json::Value& object, const char* key, double fallback, const std::string& path) {
-	const Json::Value* value = member(object, key);
-	if (value == nullptr) {
-		return fallback;
-	}
-	if (!value->isConvertibleTo(Json::realValue)) {
-		reportWrongKind(path, key, "a number", formatNumber(fallback));
-		return fallback;
-	}
-	return value->asDouble();
+	return jsonToDouble(member(object, key), fallback, where(path), key);
 }
 
 std::string readString(const Json::Value& object, const char* key, const std::string& fallback,
                        const std::string& path) {
-	const Json::Value* value = member(object, key);
-	if (value == nullptr) {
-		return fallback;
-	}
-	if (!value->isConvertibleTo(Json::stringValue)) {
-		reportWrongKind(path, key, "a text", "\"" + fallback + "\"");
-		return fallback;
-	}
-	return value->asString();
+	return jsonToString(member(object, key), fallback, where(path), key);
 }
 
 } // namespace
@@ -103,12 +64,9 @@ void Configuration::load(const std::string& path) {
 	}
 
 	const std::string text = readFile(path);
-	// The builder's defaults are lenient: comments are accepted.
-	Json::CharReaderBuilder builder;
-	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 	Json::Value root;
 	std::string errors;
-	if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+	if (!parseJson(text, root, errors)) {
 		Log::error("JSON parse failed: " + errors);
 		return;
 	}
@@ -129,7 +87,7 @@ void Configuration::readFields(const Json::Value& root, const std::string& path)
 	const Json::Value* size = member(root, "resolution");
 	resolution = Resolution();
 	if (size != nullptr && !size->isObject()) {
-		reportWrongKind(path, "resolution", "an object with \"x\" and \"y\"", "0 by 0");
+		reportWrongJsonKind(where(path), "resolution", "an object with \"x\" and \"y\"", "0 by 0");
 	} else if (size != nullptr) {
 		resolution.y = readInt(*size, "y", 0, path, "resolution.y");
 		resolution.x = readInt(*size, "x", 0, path, "resolution.x");
@@ -138,7 +96,7 @@ void Configuration::readFields(const Json::Value& root, const std::string& path)
 	fps = readDouble(root, "fps", defaultFps, path);
 	// A tick rate of 0 or less would make the loop wait forever for its next tick.
 	if (!(fps > 0)) {
-		Log::warn("\"" + path + "\": \"fps\" must be above 0; " + formatNumber(defaultFps) + " is used.");
+		Log::warn("\"" + path + "\": \"fps\" must be above 0; " + formatJsonNumber(defaultFps) + " is used.");
 		fps = defaultFps;
 	}
 	rngSeed = readInt(root, "rngSeed", 0, path, "rngSeed");
@@ -157,7 +115,7 @@ void Configuration::readGains(const Json::Value& root, const std::string& path) 
 		return;
 	}
 	if (!gains->isObject()) {
-		reportWrongKind(path, "gain", "an object of names and numbers", "1 for every gain");
+		reportWrongJsonKind(where(path), "gain", "an object of names and numbers", "1 for every gain");
 		return;
 	}
 	for (const std::string& name : gains->getMemberNames()) {

@@ -1,6 +1,16 @@
 #include "render/MeshFactory.h"
 
+#include "core/FileUtils.h"
+#include "core/Log.h"
 #include "render/QuadMesh.h"
+#include "render/TriMesh.h"
+
+#include <tiny_obj_loader.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace {
 using Corners = float[4][3];
@@ -48,4 +58,137 @@ QuadMesh* MeshFactory::getPlaneMesh(float halfWidth, float halfHeight) {
 	QuadMesh* mesh = new QuadMesh();
 	addFace(mesh, face, uvs, halfWidth, halfHeight, 1.f);
 	return mesh;
+}
+
+namespace {
+// The reader resolves negative (relative) indices but checks none of them, and it triangulates
+// polygons by reading positions at them: every index of every face corner must name an element
+// that exists, or be -1 where a normal or texture coordinate may be absent. Gives the reason
+// when one does not.
+std::string findBadIndex(const std::string& path, const tinyobj::attrib_t& attrib,
+                         const std::vector<tinyobj::shape_t>& shapes) {
+	const struct {
+		int tinyobj::index_t::*member;
+		size_t count;
+		bool optional;
+		const char* what;
+	} lists[] = {
+	    {&tinyobj::index_t::vertex_index, attrib.vertices.size() / 3, false, "positions"},
+	    {&tinyobj::index_t::normal_index, attrib.normals.size() / 3, true, "normals"},
+	    {&tinyobj::index_t::texcoord_index, attrib.texcoords.size() / 2, true, "texture coordinates"},
+	};
+	for (const tinyobj::shape_t& shape : shapes) {
+		for (const tinyobj::index_t& corner : shape.mesh.indices) {
+			for (const auto& list : lists) {
+				const int index = corner.*list.member;
+				if ((list.optional && index == -1) || (index >= 0 && static_cast<size_t>(index) < list.count)) {
+					continue;
+				}
+				return "OBJ file \"" + path + "\": a face of shape \"" + shape.name + "\" names " + list.what +
+				       " that the file does not have (it has " + std::to_string(list.count) + ").";
+			}
+		}
+	}
+	return std::string();
+}
+
+// Reads the file into attrib and shapes, triangulated or not; false with the reader's reason in
+// failure when it refuses the file. Its warnings are logged when asked.
+bool parseObj(const std::string& path, bool triangulate, bool logWarnings, tinyobj::attrib_t& attrib,
+              std::vector<tinyobj::shape_t>& shapes, std::string& failure) {
+	std::vector<tinyobj::material_t> materials;
+	std::string warnings;
+	std::string errors;
+	const bool read =
+	    tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, path.c_str(), nullptr, triangulate);
+	if (!errors.empty() || !read) {
+		failure = !errors.empty() ? errors : "OBJ file \"" + path + "\" could not be read.";
+		return false;
+	}
+	while (!warnings.empty() && (warnings.back() == '\n' || warnings.back() == ' ')) {
+		warnings.pop_back();
+	}
+	if (logWarnings && !warnings.empty()) {
+		Log::warn("OBJ file \"" + path + "\": " + warnings);
+	}
+	return true;
+}
+
+// One vertex per distinct (position, normal, texture coordinate) corner of the shape, in the
+// order of first use, and one index per corner.
+MeshFactory::ObjShape buildShape(const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shape) {
+	MeshFactory::ObjShape built;
+	std::map<std::tuple<int, int, int>, unsigned> vertexOf;
+	for (const tinyobj::index_t& corner : shape.mesh.indices) {
+		const auto key = std::make_tuple(corner.vertex_index, corner.normal_index, corner.texcoord_index);
+		auto found = vertexOf.find(key);
+		if (found == vertexOf.end()) {
+			const float* position = &attrib.vertices[3 * static_cast<size_t>(corner.vertex_index)];
+			Vertex vertex(position[0], position[1], position[2]);
+			if (corner.normal_index >= 0) {
+				const float* normal = &attrib.normals[3 * static_cast<size_t>(corner.normal_index)];
+				vertex.nx = normal[0];
+				vertex.ny = normal[1];
+				vertex.nz = normal[2];
+			}
+			if (corner.texcoord_index >= 0) {
+				// Image rows run downwards, OBJ's t upwards.
+				const float* uv = &attrib.texcoords[2 * static_cast<size_t>(corner.texcoord_index)];
+				vertex.u = uv[0];
+				vertex.v = 1.f - uv[1];
+			}
+			found = vertexOf.emplace(key, static_cast<unsigned>(built.vertices.size())).first;
+			built.vertices.push_back(vertex);
+		}
+		built.indices.push_back(found->second);
+	}
+	return built;
+}
+} // namespace
+
+bool MeshFactory::readObj(const std::string& path, std::vector<ObjShape>& shapes, std::string& failure) {
+	shapes.clear();
+	tinyobj::attrib_t attrib;
+	std::vector<tinyobj::shape_t> read;
+	// The indices are checked on the faces as written before the reader triangulates them, since
+	// its triangulation already reads positions at them.
+	if (!parseObj(path, false, false, attrib, read, failure)) {
+		return false;
+	}
+	failure = findBadIndex(path, attrib, read);
+	if (!failure.empty()) {
+		return false;
+	}
+	if (!parseObj(path, true, true, attrib, read, failure)) {
+		return false;
+	}
+	shapes.reserve(read.size());
+	for (const tinyobj::shape_t& shape : read) {
+		shapes.push_back(buildShape(attrib, shape));
+	}
+	return true;
+}
+
+std::vector<TriMesh*> MeshFactory::loadFromObj(std::string path, bool autoRelease) {
+	// Reports a file that cannot be opened; the reader opens it again itself.
+	readFile(path);
+	std::vector<ObjShape> shapes;
+	std::string failure;
+	if (!readObj(path, shapes, failure)) {
+		std::fputs(failure.c_str(), stderr);
+		std::fputc('\n', stderr);
+		std::fflush(stderr);
+		std::exit(1);
+	}
+	std::vector<TriMesh*> meshes;
+	meshes.reserve(shapes.size());
+	for (ObjShape& shape : shapes) {
+		TriMesh* mesh = new TriMesh(autoRelease);
+		mesh->vertices = std::move(shape.vertices);
+		mesh->indices = std::move(shape.indices);
+		// Built, and uploaded empty, before it was filled.
+		mesh->dirty = true;
+		meshes.push_back(mesh);
+	}
+	return meshes;
 }

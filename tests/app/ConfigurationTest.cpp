@@ -219,6 +219,13 @@ TEST(ConfigurationTest, SyntaxErrorIsReportedWithTheReadersTextAndChangesNothing
 	EXPECT_NE(error.find("Line 2"), std::string::npos) << "the reader's own text names the place: " << error;
 	EXPECT_EQ(settings.title, "kept");
 	EXPECT_DOUBLE_EQ(settings.fps, 0);
+
+	// Nesting past the reader's limit, where the reader throws, is reported the same way.
+	log.clear();
+	settings.load(writeFile("deep.json", std::string(2000, '[') + std::string(2000, ']')));
+	ASSERT_EQ(log.count(Log::Level::Error), 1u);
+	EXPECT_EQ(log.texts(Log::Level::Error)[0].rfind("JSON parse failed: ", 0), 0u);
+	EXPECT_EQ(settings.title, "kept");
 }
 
 TEST(ConfigurationDeathTest, SyntaxErrorEndsTheProgramWhenErrorsDo) {

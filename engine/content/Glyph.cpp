@@ -1,0 +1,5 @@
+#include "content/Glyph.h"
+
+Glyph::Glyph() = default;
+
+Glyph::~Glyph() = default;
