@@ -12,6 +12,7 @@
 #include "app/Scene_Splash_Larkspire.h"
 #include "app/Vesk.h"
 #include "audio/OpenAL_Sound.h"
+#include "audio/OpenAL_Source.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Keyboard.h"
@@ -347,10 +348,17 @@ TEST_F(SplashTest, EnterReleasedSkipsOneSplashAtATime) {
 	auto game = newEngineGame(menu);
 	game->init();
 
+	// Kept beyond its splash, to see what Enter did to it.
+	OpenAL_Sound* firstSound = sceneAs<Scene_Splash>(*game, "SCENE_SPLASH1")->sound;
+	ASSERT_NE(firstSound, nullptr);
+	firstSound->incrementReferenceCount();
+
 	// A tap before the splash has started (its first tick) is not looked at.
 	tapEnter();
 	pass(*game);
 	EXPECT_EQ(game->currentSceneKey, "SCENE_SPLASH1");
+	EXPECT_EQ(firstSound->source->state, AL_PLAYING);
+	EXPECT_FALSE(firstSound->source->looping) << "played once";
 	pass(*game);
 
 	// A tap within one event poll leaves Enter released only, and that is what counts. The
@@ -360,6 +368,8 @@ TEST_F(SplashTest, EnterReleasedSkipsOneSplashAtATime) {
 	pass(*game);
 	EXPECT_EQ(game->currentSceneKey, "SCENE_SPLASH2");
 	EXPECT_EQ(game->scenes.count("SCENE_SPLASH1"), 0u);
+	EXPECT_EQ(firstSound->source->state, AL_STOPPED);
+	firstSound->release();
 	for (int i = 0; i < 3; ++i) {
 		pass(*game);
 		EXPECT_EQ(game->currentSceneKey, "SCENE_SPLASH2") << "pass " << i;
@@ -466,12 +476,14 @@ TEST_F(SplashTest, SecondSplashDropsInAndSlidesAway) {
 	    // Below 0 counts as 0: one picture height up.
 	    {-0.5f, -1.f, 0.f},
 	    {0.f, -1.f, 0.f},
-	    // Almost settled, and the slide has not begun.
-	    {0.5f, 0.f, 0.01f},
+	    // Overshooting, then almost settled; the slide begins after the half.
+	    {0.25f, 0.0771026f, 1e-5f},
+	    {0.5f, -0.0040036f, 1e-5f},
+	    {0.55f, 0.0018477f, 1e-5f},
 	    // Settled exactly (the end of the elastic ease), then slid a 32nd away.
 	    {0.75f, -0.03125f, 1e-6f},
 	    // A whole picture height away, the bounce all but gone.
-	    {1.f, -1.f, 2e-4f},
+	    {1.f, -1.00001f, 1e-5f},
 	};
 	Scene_Splash_Larkspire splash(nullptr);
 	MeshInterface* mesh = splash.plane->mesh;
@@ -557,6 +569,28 @@ TEST_F(SplashTest, SilentSplashWithAnUnreadablePictureRunsAndIsSkipped) {
 	pass(game);
 	EXPECT_EQ(game.currentSceneKey, "menu");
 	EXPECT_EQ(game.scenes.size(), 1u);
+	expectNoGLError();
+}
+
+TEST_F(SplashTest, PictureIsShownAgainAfterFullScreenThereAndBack) {
+	auto* menu = new CountingScene(nullptr, &deletions);
+	SplashlessGame game("menu", menu, true, clock());
+	menu->game = &game;
+	game.printFPSEnabled = false;
+	game.addSplash(new Scene_Splash(&game, new Texture("wide.png", false, true, true), nullptr, 1.f, glm::vec3(0.f)));
+	game.init();
+	// Half way through a one-second splash: full strength.
+	for (int i = 0; i < 32; ++i) {
+		pass(game);
+	}
+	game.toggleFullScreen();
+	pass(game);
+	game.toggleFullScreen();
+	const Picture picture = presentedBy(game);
+	expectPixelBetween(picture, 160, 170, {255, 0, 0}, {255, 0, 0});
+	expectPixelBetween(picture, 160, 70, {0, 0, 255}, {0, 0, 255});
+	expectPixelBetween(picture, 160, 35, {0, 0, 0}, {0, 0, 0});
+	EXPECT_EQ(log.count(Log::Level::Warning), 0u);
 	expectNoGLError();
 }
 
