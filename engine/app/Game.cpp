@@ -3,6 +3,8 @@
 #include "app/Configuration.h"
 #include "app/Scene.h"
 #include "app/Scene_Splash.h"
+#include "app/Scene_Splash_Engine.h"
+#include "app/Scene_Splash_Larkspire.h"
 #include "app/Vesk.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
@@ -76,7 +78,10 @@ void Game::init() {
 	currentScene = current != scenes.end() ? current->second : nullptr;
 }
 
-void Game::addSplashes() {}
+void Game::addSplashes() {
+	addSplash(new Scene_Splash_Engine(this));
+	addSplash(new Scene_Splash_Larkspire(this));
+}
 
 void Game::addSplash(Scene_Splash* splash) {
 	numSplashScenes += 1;

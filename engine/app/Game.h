@@ -66,8 +66,8 @@ public:
 	// Call once after construction, before the first loop pass: adds the splash scenes, chains
 	// them in front of the first scene and makes the first of them (or the first scene) current.
 	void init();
-	// Adds the splash scenes through addSplash. The engine's own splash scenes are not part of
-	// the engine yet, so this adds none; a game overrides it to choose its own.
+	// Adds the splash scenes through addSplash: the engine's own two, Scene_Splash_Engine and then
+	// Scene_Splash_Larkspire. A game overrides it to choose its own, or none.
 	virtual void addSplashes();
 	// Registers a splash scene as the next in the chain, under "SCENE_SPLASH" + its number; the
 	// game owns it.

@@ -8,6 +8,7 @@
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
 #include "core/RenderOptions.h"
+#include "render/Texture.h"
 
 #include <functional>
 #include <map>
@@ -56,12 +57,15 @@ public:
 	}
 };
 
-// A splash scene that counts its deletion.
+// A silent one-second splash that counts its deletion. Its picture is never read unless it is
+// updated. Needs a GL context.
 class CountingSplash : public Scene_Splash {
 public:
 	int* deletions;
 
-	explicit CountingSplash(Game* game, int* deletions = nullptr) : Scene_Splash(game), deletions(deletions) {}
+	explicit CountingSplash(Game* game, int* deletions = nullptr)
+	    : Scene_Splash(game, new Texture("no picture.png", false, true, false), nullptr, 1.f, glm::vec3(0.f)),
+	      deletions(deletions) {}
 	~CountingSplash() override {
 		if (deletions != nullptr) {
 			++*deletions;

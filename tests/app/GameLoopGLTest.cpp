@@ -354,7 +354,7 @@ TEST_F(GameLoopTest, SplashScenesAreChainedInFrontOfTheFirstScene) {
 
 TEST_F(GameLoopTest, WithoutSplashScenesTheFirstSceneStarts) {
 	auto* menu = newScene();
-	Game game("menu", menu, true);
+	SplashGame game(menu, 0, &deletions);
 	game.init();
 	EXPECT_EQ(game.numSplashScenes, 0u);
 	EXPECT_EQ(game.currentSceneKey, "menu");

@@ -12,6 +12,7 @@
 #include "render/OrthographicCamera.h"
 #include "shader/ComponentShaderBase.h"
 
+#include "SplashlessGame.h"
 #include "StartedEngineFixture.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
@@ -118,7 +119,7 @@ std::array<unsigned char, 4> bgra(const Colour& colour) {
 TEST_F(GameWindowTest, LoopSwitchesScenesAndF12SavesThePicturePresentedLast) {
 	const Colour red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, white{1, 1, 1};
 	auto* first = new TwoColourScene(nullptr, red, red);
-	Game game("first", first, true);
+	SplashlessGame game("first", first, true);
 	first->game = &game;
 	auto* second = new TwoColourScene(&game, green, blue);
 	game.scenes["second"] = second;
@@ -185,7 +186,7 @@ TEST_F(GameWindowTest, LoopSwitchesScenesAndF12SavesThePicturePresentedLast) {
 
 TEST_F(GameWindowTest, FullScreenThereAndBackWithEveryShaderOnTheNewContext) {
 	auto* scene = new TwoColourScene(nullptr, {0, 0, 1}, {0, 0, 1});
-	Game game("only", scene, true);
+	SplashlessGame game("only", scene, true);
 	scene->game = &game;
 	game.init();
 	// A shader that no scene unloads or loads.
@@ -254,7 +255,7 @@ TEST_F(GameWindowTest, TransformAxesFollowTheFullScreenSwitchAndANewStartUp) {
 	auto* scene = new TwoColourScene(nullptr, {0, 0, 0}, {0, 0, 0});
 	ASSERT_NE(Transform::transformIndicator, nullptr) << "built with the scene's first transform";
 	{
-		Game game("only", scene, true);
+		SplashlessGame game("only", scene, true);
 		scene->game = &game;
 		game.init();
 		Transform::drawTransformIndicators = true;

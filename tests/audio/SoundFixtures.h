@@ -46,12 +46,13 @@ inline bool writeRamp(const std::string& path, long frames, int channels, int ra
 	return true;
 }
 
-// Writes a mono 16-bit WAV holding a 441 Hz sine of the given peak amplitude (1 = full scale).
-inline bool writeTone(const std::string& path, long frames, double amplitude) {
+// Writes a mono file holding a 441 Hz sine of the given peak amplitude (1 = full scale): a 16-bit
+// WAV, or Ogg Vorbis with SF_FORMAT_OGG.
+inline bool writeTone(const std::string& path, long frames, double amplitude, int majorFormat = SF_FORMAT_WAV) {
 	SF_INFO info{};
 	info.samplerate = 44100;
 	info.channels = 1;
-	info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+	info.format = majorFormat | (majorFormat == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
 	SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
 	if (file == nullptr) {
 		return false;
