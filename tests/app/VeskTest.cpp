@@ -200,8 +200,9 @@ TEST_F(VeskStartTest, ConfiguredSizeAndTitle) {
 }
 
 TEST_F(VeskStartTest, MonitorIndexIsClampedAndStoredBack) {
-	const struct { int monitors, configured, used; } cases[] = {
-	    {2, 5, 1}, {2, 2, 1}, {2, 1, 1}, {2, 0, 0}, {1, 1, 0}, {1, 3, 0}, {2, -3, 0}};
+	const struct {
+		int monitors, configured, used;
+	} cases[] = {{2, 5, 1}, {2, 2, 1}, {2, 1, 1}, {2, 0, 0}, {1, 1, 0}, {1, 3, 0}, {2, -3, 0}};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.configured << " of " << c.monitors);
 		pretendMonitorCount = c.monitors;
@@ -375,11 +376,11 @@ TEST(VeskStepTest, DeltaIsClampedToOneFrame) {
 		double previous, now, delta, correction;
 		bool reverse;
 	} cases[] = {
-	    {1.0, 1.040, 1.0 / 60, 1.0, false},
-	    {1.0, 1.008, 0.008, 0.48, false},
-	    {0.0, 0.5, 1.0 / 60, 1.0, false}, // the first tick measures from the clock's start
-	    {2.0, 1.99, -0.01, -0.6, true},
-	    {1.5, 1.5, 0.0, 0.0, false}, // no time at all is not going backwards
+	    {1.0, 1.040, 1.0 / 60, 1.0, false}, // longer than a frame: one frame
+	    {1.0, 1.008, 0.008, 0.48, false},   // shorter: as measured
+	    {0.0, 0.5, 1.0 / 60, 1.0, false},   // the first tick measures from the clock's start
+	    {2.0, 1.99, -0.01, -0.6, true},     // the clock went back
+	    {1.5, 1.5, 0.0, 0.0, false},        // no time at all is not going back
 	};
 	Configuration.fps = 60;
 	for (const auto& c : cases) {
