@@ -161,7 +161,7 @@ for compiler in $compilers; do
 done
 # shellcheck disable=SC2086 # the lists are words
 apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-  --no-enhances $packages $compiler_packages libc6-dev 2>/dev/null |
+  --no-enhances $packages $compiler_packages libc6-dev |
   awk '/^[^ <]/ { sub(/:.*/, ""); print } /^    [^ <]/ { sub(/^ +/, ""); sub(/:.*/, ""); print }' |
   sort -u >"$work/allowed"
 
