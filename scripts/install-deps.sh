@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the engine, the game and the tests need. Quick when everything is
 # present; uses sudo only when not run as root.
+# Usage: scripts/install-deps.sh          install what is missing
+#        scripts/install-deps.sh --list   print the package list, one a line, and install nothing
+# The list below is the one place that names the build's packages: scripts/check-packages.sh reads
+# it through --list. Name every package whose headers or libraries the build uses, also those a
+# listed package only recommends: packages are installed without their recommendations.
 set -euo pipefail
 
 packages=(
@@ -13,6 +18,11 @@ packages=(
   fonts-open-sans
   xvfb xauth xdotool mesa-utils imagemagick sox
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

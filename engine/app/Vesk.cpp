@@ -26,6 +26,7 @@ namespace vesk {
 std::string title = "Nimbrel2";
 GLFWmonitor* monitor = nullptr;
 double previousTime = 0.0;
+bool uniformNameTablesReady = false;
 
 ovrSession* hmdSession = nullptr;
 ovrHmdDesc hmdDescription;
@@ -150,7 +151,7 @@ void initialize() {
 	seedRNG(static_cast<unsigned>(Configuration.rngSeed));
 	// The light and material uniform names are built here, not by a static initialiser, whose
 	// order against the vocabulary's strings is not fixed.
-	initUniformNameTables();
+	uniformNameTablesReady = initUniformNameTables();
 
 	for (const auto& entry : Configuration.gain) {
 		if (entry.first == "master") {

@@ -23,6 +23,9 @@ extern std::string title;
 extern GLFWmonitor* monitor;
 // The clock reading of the previous tick.
 extern double previousTime;
+// What start-up's build of the light and material uniform-name tables returned: true once they
+// are filled.
+extern bool uniformNameTablesReady;
 
 // The head-mounted display, when the configuration asks for one and one is attached.
 extern ovrSession* hmdSession;

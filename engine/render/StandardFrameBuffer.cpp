@@ -1,7 +1,5 @@
 #include "render/StandardFrameBuffer.h"
 
-#include "core/EngineState.h"
-
 #include <GLFW/glfw3.h>
 
 namespace {
@@ -13,10 +11,12 @@ std::vector<FrameBufferChannel> standardChannels() {
 	};
 }
 
+// The window whose context is current: the framebuffer's objects are made in that context, which
+// need not be the engine window's.
 unsigned windowDimension(bool wantWidth) {
 	int w = 0, h = 0;
-	if (vesk::window != nullptr) {
-		glfwGetWindowSize(vesk::window, &w, &h);
+	if (GLFWwindow* current = glfwGetCurrentContext()) {
+		glfwGetWindowSize(current, &w, &h);
 	}
 	const int value = wantWidth ? w : h;
 	return value > 0 ? static_cast<unsigned>(value) : 0u;

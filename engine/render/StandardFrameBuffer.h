@@ -1,6 +1,7 @@
 #pragma once
 // StandardFrameBuffer: the usual render target, an RGBA colour texture (channel 0) and a depth
-// renderbuffer (channel 1) at the size of the engine window (vesk::window; 0 x 0 without one).
+// renderbuffer (channel 1) at the size of the window whose GL context is current (0 x 0 without
+// one). Depends on FrameBufferInterface and GLFW.
 
 #include "render/FrameBufferInterface.h"
 

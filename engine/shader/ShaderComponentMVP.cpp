@@ -49,6 +49,8 @@ void ShaderComponentMVP::unload() {
 		projectionUniformLocation = -1;
 		mvpUniformLocation = -1;
 	}
+	// The next program starts with none of these values.
+	hasSentMatrices = false;
 	NodeLoadable::unload();
 }
 
@@ -57,4 +59,20 @@ void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptio
 	glUniformMatrix4fv(viewUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
 	glUniformMatrix4fv(projectionUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));
 	glUniformMatrix4fv(mvpUniformLocation, 1, GL_FALSE, glm::value_ptr(*matrixStack->getModelViewProjection()));
+	sentModelMatrix = matrixStack->currentModelMatrix;
+	sentViewMatrix = matrixStack->viewMatrix;
+	sentProjectionMatrix = matrixStack->projectionMatrix;
+	hasSentMatrices = true;
+}
+
+void ShaderComponentMVP::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
+	// The dirty flag alone is not enough: meshes that share the shader draw one after another with
+	// other model matrices, and the frame's pre-pass cleans every shader with an identity stack.
+	const bool matricesChanged = !hasSentMatrices || matrixStack->currentModelMatrix != sentModelMatrix ||
+	                             matrixStack->viewMatrix != sentViewMatrix ||
+	                             matrixStack->projectionMatrix != sentProjectionMatrix;
+	if (isDirty || matricesChanged) {
+		configureUniforms(matrixStack, renderOptions, renderable);
+	}
+	isDirty = false;
 }

@@ -125,6 +125,9 @@ protected:
 } // namespace
 
 TEST_F(VeskStartTest, FreshStartMakesFoldersWritesDefaultsAndCentresTheWindow) {
+	// As before the first start-up of the program: the uniform-name tables not built yet.
+	vesk::uniformNameTablesReady = false;
+	lightUniformNames[31][LightUniformConeDirection].clear();
 	vesk::initialize();
 
 	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
@@ -157,6 +160,7 @@ TEST_F(VeskStartTest, FreshStartMakesFoldersWritesDefaultsAndCentresTheWindow) {
 	EXPECT_EQ(cursorY, height / 2);
 	EXPECT_TRUE(log.hasInfo("Seeded RNG with: 0"));
 	EXPECT_EQ(lightUniformNames[31][LightUniformConeDirection], "lights[31].coneDirection");
+	EXPECT_TRUE(vesk::uniformNameTablesReady);
 	EXPECT_TRUE(log.hasInfo("*** Vesk Initialization ***"));
 	EXPECT_EQ(log.count(Log::Level::Warning), 0u);
 
@@ -196,7 +200,9 @@ TEST_F(VeskStartTest, ConfiguredSizeAndTitle) {
 }
 
 TEST_F(VeskStartTest, MonitorIndexIsClampedAndStoredBack) {
-	const struct { int monitors, configured, used; } cases[] = {{2, 5, 1}, {2, 1, 1}, {1, 3, 0}, {2, -3, 0}};
+	const struct {
+		int monitors, configured, used;
+	} cases[] = {{2, 5, 1}, {2, 2, 1}, {2, 1, 1}, {2, 0, 0}, {1, 1, 0}, {1, 3, 0}, {2, -3, 0}};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.configured << " of " << c.monitors);
 		pretendMonitorCount = c.monitors;
@@ -370,10 +376,11 @@ TEST(VeskStepTest, DeltaIsClampedToOneFrame) {
 		double previous, now, delta, correction;
 		bool reverse;
 	} cases[] = {
-	    {1.0, 1.040, 1.0 / 60, 1.0, false},
-	    {1.0, 1.008, 0.008, 0.48, false},
-	    {0.0, 0.5, 1.0 / 60, 1.0, false}, // the first tick measures from the clock's start
-	    {2.0, 1.99, -0.01, -0.6, true},
+	    {1.0, 1.040, 1.0 / 60, 1.0, false}, // longer than a frame: one frame
+	    {1.0, 1.008, 0.008, 0.48, false},   // shorter: as measured
+	    {0.0, 0.5, 1.0 / 60, 1.0, false},   // the first tick measures from the clock's start
+	    {2.0, 1.99, -0.01, -0.6, true},     // the clock went back
+	    {1.5, 1.5, 0.0, 0.0, false},        // no time at all is not going back
 	};
 	Configuration.fps = 60;
 	for (const auto& c : cases) {

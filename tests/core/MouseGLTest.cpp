@@ -1,21 +1,38 @@
+#include "core/EngineState.h"
 #include "core/Mouse.h"
 
 #include "support/GLEnvironment.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The mouse reads the size of the test window (vesk::window, 256 x 256).
+// The mouse reads the size of the engine window. The tests give it one that is wider than high,
+// so that the two bounds cannot be confused.
 class MousePosition : public testing::Test {
 protected:
 	Mouse& mouse = Mouse::getInstance();
-	const double w = GLEnvironment::width;
-	const double h = GLEnvironment::height;
+	static constexpr int w = 300;
+	static constexpr int h = 120;
+	GLFWwindow* wide = nullptr;
 
 	void SetUp() override {
+		wide = glfwCreateWindow(w, h, "wide window", nullptr, nullptr);
+		ASSERT_NE(wide, nullptr);
+		int width = 0, height = 0;
+		glfwGetWindowSize(wide, &width, &height);
+		ASSERT_EQ(width, w);
+		ASSERT_EQ(height, h);
+		vesk::window = wide;
 		mouse.active = true;
 		mouse.x = mouse.y = mouse.lastRawX = mouse.lastRawY = 0;
+	}
+	void TearDown() override {
+		vesk::window = GLEnvironment::window();
+		if (wide != nullptr) {
+			glfwDestroyWindow(wide);
+		}
 	}
 };
 

@@ -9,6 +9,9 @@ namespace {
 const glm::mat4 V = glm::lookAt(glm::vec3(1, 2, 3), glm::vec3(0), glm::vec3(0, 1, 0));
 const glm::mat4 P = glm::perspective(1.f, 1.5f, 0.1f, 10.f);
 const glm::mat4 M = glm::translate(glm::mat4(1.f), glm::vec3(4, 5, 6));
+// A rotation and a scale that is not uniform: with M they do not commute, so the order of a
+// product shows.
+const glm::mat4 R = glm::scale(glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(0, 0, 1)), glm::vec3(2, 1, 1));
 } // namespace
 
 TEST(MatrixStack, FreshStackGivesIdentityWithoutComputing) {
@@ -33,14 +36,18 @@ TEST(MatrixStack, ProductsAreLazyAndReused) {
 
 TEST(MatrixStack, PushApplyPopRestores) {
 	MatrixStack s;
+	s.setCamera(V, P);
 	s.applyMatrix(M);
-	s.getModelViewProjection();
 	s.pushMatrix();
-	s.applyMatrix(M);
-	EXPECT_EQ(s.currentModelMatrix, M * M);
+	s.applyMatrix(R);
+	// The applied matrix acts first on a point: the parent's translation comes after the turn.
+	EXPECT_EQ(s.currentModelMatrix, M * R);
+	EXPECT_NE(M * R, R * M);
+	EXPECT_EQ(*s.getModelViewProjection(), (P * V) * (M * R));
 	s.popMatrix();
 	EXPECT_EQ(s.currentModelMatrix, M);
 	EXPECT_TRUE(s.mvpDirty);
+	EXPECT_EQ(*s.getModelViewProjection(), P * V * M) << "the product follows the pop";
 	EXPECT_TRUE(s.savedMatrices.empty());
 }
 

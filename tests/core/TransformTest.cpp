@@ -194,12 +194,35 @@ TEST(TransformDeathTest, CycleEndsTheProgramWithTheErrorSwitch) {
 }
 
 TEST(Transform, ModelMatrixScalesRotatesThenTranslates) {
+	// A scale that is not uniform, so that scaling before or after the rotation differ.
 	Transform t;
 	t.translate(1, 2, 3, false);
-	t.scale(2, 2, 2);
+	t.scale(2, 1, 1);
 	t.setOrientation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
-	expectVecNear(glm::vec3(t.getModelMatrix() * glm::vec4(1, 0, 0, 1)), glm::vec3(1, 2, 1));
+	const struct {
+		glm::vec3 point, expected;
+	} before[] = {
+	    {{1, 0, 0}, {1, 2, 1}}, // (2, 0, 0) after the scale, (0, 0, -2) after the turn
+	    {{0, 0, 1}, {2, 2, 3}}, // the scale leaves it, the turn makes it (1, 0, 0)
+	    {{0, 1, 0}, {1, 3, 3}},
+	};
+	for (const auto& c : before) {
+		expectVecNear(glm::vec3(t.getModelMatrix() * glm::vec4(c.point, 1)), c.expected);
+	}
 	EXPECT_FALSE(t.isIdentity);
+
+	// The matrix has been read: a new scale alone must still reach it.
+	t.scale(1, 3, 1);
+	const struct {
+		glm::vec3 point, expected;
+	} after[] = {
+	    {{1, 0, 0}, {1, 2, 2}},
+	    {{0, 1, 0}, {1, 5, 3}},
+	};
+	for (const auto& c : after) {
+		expectVecNear(glm::vec3(t.getModelMatrix() * glm::vec4(c.point, 1)), c.expected);
+	}
+
 	t.translate(1, 0, 0);
 	EXPECT_EQ(t.translationVector, glm::vec3(2, 2, 3));
 	EXPECT_FALSE(t.orientationDirty);

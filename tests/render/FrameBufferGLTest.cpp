@@ -2,11 +2,13 @@
 // read-back of the colour texture, and textures copied from a framebuffer.
 
 #include "ImageFixtures.h"
+#include "core/EngineState.h"
 #include "render/FBOTexture.h"
 #include "render/StandardFrameBuffer.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -108,24 +110,50 @@ TEST_F(FrameBuffer, StandardFrameBufferIsCompleteAtTheWindowSize) {
 	expectBound(0, "after construction");
 }
 
+TEST_F(FrameBuffer, StandardFrameBufferTakesTheSizeOfTheWindowWhoseContextIsCurrent) {
+	// A second window, not square, whose context is current while the engine window stays the
+	// shared one: the framebuffer's objects belong to the current context, so does its size.
+	GLFWwindow* other = glfwCreateWindow(96, 40, "second window", nullptr, GLEnvironment::window());
+	ASSERT_NE(other, nullptr);
+	ASSERT_EQ(vesk::window, GLEnvironment::window());
+	glfwMakeContextCurrent(other);
+	{
+		StandardFrameBuffer frameBuffer(false);
+		EXPECT_EQ(frameBuffer.width, 96u);
+		EXPECT_EQ(frameBuffer.height, 40u);
+		EXPECT_EQ(textureLevelParameter(frameBuffer.frameBufferChannels[0].id, 0, GL_TEXTURE_HEIGHT), 40);
+		EXPECT_EQ(status(frameBuffer), GLenum(GL_FRAMEBUFFER_COMPLETE));
+	}
+	expectNoGLError("on the second context");
+	glfwMakeContextCurrent(GLEnvironment::window());
+	glfwDestroyWindow(other);
+}
+
 TEST_F(FrameBuffer, StackRestoresTheOuterBindingForReadAndDraw) {
 	StandardFrameBuffer a(false);
 	StandardFrameBuffer b(false);
+	StandardFrameBuffer c(false);
 	FrameBufferInterface::popFramebuffer();
 	expectBound(0, "pop on an empty stack");
 	EXPECT_TRUE(FrameBufferInterface::frameBufferStack.empty());
 
+	// Three deep, so that the entry below the top differs from the bottom one.
 	a.bindFramebuffer();
 	expectBound(a.frameBufferId, "bind A");
 	b.bindFramebuffer();
 	expectBound(b.frameBufferId, "bind B");
-	EXPECT_EQ(FrameBufferInterface::frameBufferStack.size(), 2u);
+	c.bindFramebuffer();
+	expectBound(c.frameBufferId, "bind C");
+	EXPECT_EQ(FrameBufferInterface::frameBufferStack,
+	          (std::deque<GLuint>{a.frameBufferId, b.frameBufferId, c.frameBufferId}));
 	FrameBufferInterface::popFramebuffer();
-	expectBound(a.frameBufferId, "first pop");
+	expectBound(b.frameBufferId, "first pop");
 	FrameBufferInterface::popFramebuffer();
-	expectBound(0, "second pop");
+	expectBound(a.frameBufferId, "second pop");
 	FrameBufferInterface::popFramebuffer();
 	expectBound(0, "third pop");
+	FrameBufferInterface::popFramebuffer();
+	expectBound(0, "pop past the bottom");
 	EXPECT_TRUE(FrameBufferInterface::frameBufferStack.empty());
 }
 

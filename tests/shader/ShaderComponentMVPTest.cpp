@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A stack with three unlike matrices and a component with four unlike locations, so that every
@@ -59,15 +61,53 @@ TEST_F(MatrixComponentFixture, UploadsModelViewProjectionAndTheirProductInThatOr
 	}
 }
 
-TEST_F(MatrixComponentFixture, CleanUploadsOnlyWhenDirty) {
-	component->clean(&stack, nullptr, nullptr);
-	EXPECT_EQ(calls().size(), 4u) << "a new component is dirty";
-	component->clean(&stack, nullptr, nullptr);
-	EXPECT_EQ(calls().size(), 4u) << "a clean component uploads nothing";
-	component->makeDirty();
-	component->clean(&stack, nullptr, nullptr);
-	component->clean(&stack, nullptr, nullptr);
-	EXPECT_EQ(calls().size(), 8u);
+TEST_F(MatrixComponentFixture, CleanUploadsWhenDirtyOrWhenAMatrixIsNotTheOneSent) {
+	const glm::mat4 otherModel = glm::scale(glm::mat4(1.f), glm::vec3(2.f, 1.f, 1.f));
+	const glm::mat4 otherView = glm::translate(glm::mat4(1.f), glm::vec3(0.f, 0.f, -5.f));
+	const glm::mat4 otherProjection = glm::ortho(-1.f, 1.f, -2.f, 2.f, -1.f, 1.f);
+	const struct Step {
+		const char* name;
+		std::function<void(MatrixComponentFixture&)> change;
+		size_t uploads;
+		glm::mat4 modelSent;
+	} steps[] = {
+	    {"a new component is dirty", [](MatrixComponentFixture&) {}, 4, model},
+	    {"clean, nothing changed", [](MatrixComponentFixture&) {}, 0, model},
+	    {"another model matrix (the next mesh)",
+	     [&](MatrixComponentFixture& f) {
+		     f.stack.resetCurrentMatrix();
+		     f.stack.applyMatrix(otherModel);
+	     },
+	     4, otherModel},
+	    {"the same one again", [](MatrixComponentFixture&) {}, 0, otherModel},
+	    {"another view matrix", [&](MatrixComponentFixture& f) { f.stack.setCamera(otherView, projection); }, 4,
+	     otherModel},
+	    {"another projection matrix", [&](MatrixComponentFixture& f) { f.stack.setCamera(otherView, otherProjection); },
+	     4, otherModel},
+	    {"marked dirty, nothing changed", [](MatrixComponentFixture& f) { f.component->makeDirty(); }, 4, otherModel},
+	    {"clean again", [](MatrixComponentFixture&) {}, 0, otherModel},
+	    {"unloaded: the sent values go with the program",
+	     [](MatrixComponentFixture& f) {
+		     f.component->loaded = true;
+		     f.component->unload();
+		     f.component->isDirty = false;
+	     },
+	     4, otherModel},
+	};
+	for (const Step& step : steps) {
+		SCOPED_TRACE(step.name);
+		step.change(*this);
+		calls().clear();
+		component->clean(&stack, nullptr, nullptr);
+		ASSERT_EQ(calls().size(), step.uploads);
+		if (step.uploads > 0) {
+			EXPECT_EQ(calls()[0].value, step.modelSent);
+			EXPECT_EQ(calls()[1].value, stack.viewMatrix);
+			EXPECT_EQ(calls()[2].value, stack.projectionMatrix);
+			EXPECT_EQ(calls()[3].value, stack.projectionMatrix * stack.viewMatrix * step.modelSent);
+		}
+		EXPECT_FALSE(component->isDirty);
+	}
 }
 
 TEST_F(MatrixComponentFixture, ShaderCleanOfANewCompositionUploadsTwice) {
