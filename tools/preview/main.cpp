@@ -49,6 +49,8 @@ struct View {
 	float angle, distance, height;
 	float grassOffset, grassHue;
 	bool debugCamera = false;
+	// Shows only the engine's logo mesh (the default mesh) with the missing-texture picture.
+	bool logo = false;
 };
 
 // One vertex per face corner, as the OBJ files keep one index for position, UV and normal.
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
 	root.addChild(light)->translate(1.f, 1.f, 1.f);
 	std::vector<Light*> lights{light};
 	MeshEntity* can = nullptr;
+	std::vector<MeshEntity*> sceneEntities;
 	for (const char* id : {"clouds", "environment", "pot", "grass", "can"}) {
 		TriMesh* mesh = loadObj(assets + "/meshes/" + id + ".obj");
 		// In the game the texture assets are loaded by the resource manager before any scene.
@@ -175,12 +178,23 @@ int main(int argc, char** argv) {
 		mesh->addTexture(texture);
 		const bool isGrass = std::string(id) == "grass";
 		auto* entity = new MeshEntity(mesh, isGrass ? grassShader : baseShader, true);
+		sceneEntities.push_back(entity);
 		if (std::string(id) == "can") {
 			can = entity;
 			camera->childTransform->addChild(entity);
 		} else {
 			root.addChild(entity);
 		}
+	}
+
+	MeshEntity* logo = nullptr;
+	{
+		TriMesh* mesh = loadObj(assets + "/engine basics/Nimbrel2_logo.obj");
+		auto* texture = new Texture(assets + "/engine basics/img_vorrid.jpg", true, true, true);
+		texture->load();
+		mesh->addTexture(texture);
+		logo = new MeshEntity(mesh, baseShader, true);
+		root.addChild(logo);
 	}
 
 	const View views[] = {
@@ -195,6 +209,7 @@ int main(int argc, char** argv) {
 	    {"far: distance 10, height 2", 0.8f, 10.f, 2.f, 0.f, -25.f / 360.f},
 	    {"far and high: distance 10, height 10", 2.f, 10.f, 10.f, 0.5f, 0.f},
 	    {"debug camera at (5, 1.5, 22.5)", 0.f, 5.f, 3.f, 0.f, 0.f, true},
+	    {"the engine's logo mesh with the missing-texture picture", 0.6f, 3.2f, 1.2f, 0.f, 0.f, false, true},
 	};
 	constexpr int columns = 4;
 	const int count = static_cast<int>(sizeof views / sizeof views[0]) + 1;
@@ -226,6 +241,10 @@ int main(int argc, char** argv) {
 		grassHsv->hue = view.grassHue;
 		grassOffset->makeDirty();
 		grassHsv->makeDirty();
+		for (MeshEntity* entity : sceneEntities) {
+			entity->setVisible(!view.logo);
+		}
+		logo->setVisible(view.logo);
 		Transform* orbit = camera->firstParent();
 		if (view.debugCamera) {
 			orbit->translate(5.f, 1.5f, 22.5f, false);
@@ -254,7 +273,7 @@ int main(int argc, char** argv) {
 			}
 			// As the playing scene: the can faces the centre, the camera aims there, and the can
 			// sits to the right of, ahead of and below the camera.
-			const glm::vec3 centre(0.f, 1.5f, 0.f);
+			const glm::vec3 centre = view.logo ? glm::vec3(0.f) : glm::vec3(0.f, 1.5f, 0.f);
 			can->childTransform->lookAt(centre, glm::vec3(0.f, 1.f, 0.f), 1.f);
 			camera->lookAtSpot = centre;
 			const glm::vec3 p = camera->childTransform->getWorldPos(0);
