@@ -208,6 +208,9 @@ int main(int argc, char** argv) {
 	    {"close and low: distance 3, height 1", 5.5f, 3.f, 1.f, 0.5f, 0.f},
 	    {"far: distance 10, height 2", 0.8f, 10.f, 2.f, 0.f, -25.f / 360.f},
 	    {"far and high: distance 10, height 10", 2.f, 10.f, 10.f, 0.5f, 0.f},
+	    {"close: grass dry (offset 0, hue -25/360)", 0.3f, 3.f, 2.5f, 0.f, -25.f / 360.f},
+	    {"close: grass recovering (offset 0.25, hue -0.02)", 0.3f, 3.f, 2.5f, 0.25f, -0.02f},
+	    {"close: grass lush (offset 0.5, hue 0)", 0.3f, 3.f, 2.5f, 0.5f, 0.f},
 	    {"debug camera at (5, 1.5, 22.5)", 0.f, 5.f, 3.f, 0.f, 0.f, true},
 	    {"the engine's logo mesh with the missing-texture picture", 0.6f, 3.2f, 1.2f, 0.f, 0.f, false, true},
 	};
