@@ -22,8 +22,8 @@
 #include "shader/ShaderComponentTexture.h"
 #include "shader/ShaderComponentTint.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <GL/glew.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/vec4.hpp>
 
 #include <algorithm>
@@ -145,7 +145,9 @@ void NodeUI::up() {
 	eventManager->triggerEvent("mouseup");
 }
 
-void NodeUI::click() { eventManager->triggerEvent("click"); }
+void NodeUI::click() {
+	eventManager->triggerEvent("click");
+}
 
 void NodeUI::in() {
 	isHovered = true;
@@ -174,8 +176,8 @@ void NodeUI::setPaddingUnit(UIUnit& unit, float x, bool horizontal) {
 	}
 	if (parent == nullptr) {
 		std::ostringstream text;
-		text << "UI padding " << x << " is a ratio, but the node has no UI parent to measure it against: taken as "
-		     << x << " pixels";
+		text << "UI padding " << x << " is a ratio, but the node has no UI parent to measure it against: taken as " << x
+		     << " pixels";
 		Log::warn(text.str());
 		unit.setPixels(x);
 		return;
@@ -188,10 +190,18 @@ void NodeUI::setPaddingUnit(UIUnit& unit, float x, bool horizontal) {
 	unit.setRatio(x, horizontal ? &reference->width : &reference->height);
 }
 
-void NodeUI::setPaddingLeft(float x) { setPaddingUnit(paddingLeft, x, true); }
-void NodeUI::setPaddingRight(float x) { setPaddingUnit(paddingRight, x, true); }
-void NodeUI::setPaddingTop(float x) { setPaddingUnit(paddingTop, x, false); }
-void NodeUI::setPaddingBottom(float x) { setPaddingUnit(paddingBottom, x, false); }
+void NodeUI::setPaddingLeft(float x) {
+	setPaddingUnit(paddingLeft, x, true);
+}
+void NodeUI::setPaddingRight(float x) {
+	setPaddingUnit(paddingRight, x, true);
+}
+void NodeUI::setPaddingTop(float x) {
+	setPaddingUnit(paddingTop, x, false);
+}
+void NodeUI::setPaddingBottom(float x) {
+	setPaddingUnit(paddingBottom, x, false);
+}
 
 void NodeUI::setPadding(float left, float right, float bottom, float top) {
 	setPaddingLeft(left);
@@ -200,9 +210,13 @@ void NodeUI::setPadding(float left, float right, float bottom, float top) {
 	setPaddingTop(top);
 }
 
-void NodeUI::setPadding(float horizontal, float vertical) { setPadding(horizontal, horizontal, vertical, vertical); }
+void NodeUI::setPadding(float horizontal, float vertical) {
+	setPadding(horizontal, horizontal, vertical, vertical);
+}
 
-void NodeUI::setPadding(float all) { setPadding(all, all, all, all); }
+void NodeUI::setPadding(float all) {
+	setPadding(all, all, all, all);
+}
 
 void NodeUI::setRationalWidth(float ratio, NodeUI* target) {
 	width.setRatio(ratio, &target->width);
@@ -214,48 +228,88 @@ void NodeUI::setRationalHeight(float ratio, NodeUI* target) {
 	updateHeight();
 }
 
-void NodeUI::setPixelWidth(float px) {
-	if (boxSizing == 1) {
-		px -= paddingLeft.getSize() + marginLeft.getSize() + paddingRight.getSize() + marginRight.getSize();
+NodeUI::Axis NodeUI::axis(bool horizontal) {
+	if (horizontal) {
+		return {width, marginLeft, paddingLeft, paddingRight, marginRight};
 	}
-	width.setPixels(px);
+	return {height, marginBottom, paddingBottom, paddingTop, marginTop};
+}
+
+float NodeUI::paddingsAndMargins(bool horizontal) {
+	const Axis a = axis(horizontal);
+	return a.paddingStart.getSize() + a.marginStart.getSize() + a.paddingEnd.getSize() + a.marginEnd.getSize();
+}
+
+void NodeUI::updateChildSizes(bool horizontal) {
 	for (NodeChild* wrapper : contents->children) {
 		if (NodeUI* child = uiChildOf(wrapper)) {
-			child->updateWidth();
+			if (horizontal) {
+				child->updateWidth();
+			} else {
+				child->updateHeight();
+			}
 		}
 	}
+}
+
+void NodeUI::setPixelSize(float px, bool horizontal) {
+	if (boxSizing == 1) {
+		px -= paddingsAndMargins(horizontal);
+	}
+	axis(horizontal).size.setPixels(px);
+	updateChildSizes(horizontal);
+}
+
+void NodeUI::setAutoresize(bool horizontal) {
+	UIUnit& size = axis(horizontal).size;
+	size.type = UIUnit::AUTO;
+	size.measuredSize = horizontal ? getContentsWidth() : getContentsHeight();
+	updateChildSizes(horizontal);
+}
+
+void NodeUI::updateSize(bool horizontal) {
+	const Axis a = axis(horizontal);
+	for (UIUnit* unit : {&a.marginStart, &a.paddingStart, &a.paddingEnd, &a.marginEnd}) {
+		unit->measure();
+	}
+	if (a.size.type == UIUnit::RATIONAL) {
+		a.size.measure();
+		if (boxSizing == 1) {
+			a.size.measuredSize -= paddingsAndMargins(horizontal);
+		}
+	} else if (a.size.type == UIUnit::AUTO) {
+		// Measured before the children are updated: their sizes of the previous update.
+		a.size.measuredSize = horizontal ? getContentsWidth() : getContentsHeight();
+	}
+	updateChildSizes(horizontal);
+}
+
+float NodeUI::outerSize(bool horizontal, bool includePadding, bool includeMargin) {
+	const Axis a = axis(horizontal);
+	float size = a.size.getSize();
+	if (includePadding) {
+		size += a.paddingStart.getSize() + a.paddingEnd.getSize();
+	}
+	if (includeMargin) {
+		size += a.marginStart.getSize() + a.marginEnd.getSize();
+	}
+	return size;
+}
+
+void NodeUI::setPixelWidth(float px) {
+	setPixelSize(px, true);
 }
 
 void NodeUI::setPixelHeight(float px) {
-	if (boxSizing == 1) {
-		px -= paddingBottom.getSize() + marginBottom.getSize() + paddingTop.getSize() + marginTop.getSize();
-	}
-	height.setPixels(px);
-	for (NodeChild* wrapper : contents->children) {
-		if (NodeUI* child = uiChildOf(wrapper)) {
-			child->updateHeight();
-		}
-	}
+	setPixelSize(px, false);
 }
 
 void NodeUI::setAutoresizeWidth() {
-	width.type = UIUnit::AUTO;
-	width.measuredSize = getContentsWidth();
-	for (NodeChild* wrapper : contents->children) {
-		if (NodeUI* child = uiChildOf(wrapper)) {
-			child->updateWidth();
-		}
-	}
+	setAutoresize(true);
 }
 
 void NodeUI::setAutoresizeHeight() {
-	height.type = UIUnit::AUTO;
-	height.measuredSize = getContentsHeight();
-	for (NodeChild* wrapper : contents->children) {
-		if (NodeUI* child = uiChildOf(wrapper)) {
-			child->updateHeight();
-		}
-	}
+	setAutoresize(false);
 }
 
 void NodeUI::setSquareWidth(float ratio) {
@@ -269,45 +323,11 @@ void NodeUI::setSquareHeight(float ratio) {
 }
 
 void NodeUI::updateWidth() {
-	marginLeft.measure();
-	paddingLeft.measure();
-	paddingRight.measure();
-	marginRight.measure();
-	if (width.type == UIUnit::RATIONAL) {
-		width.measure();
-		if (boxSizing == 1) {
-			width.measuredSize -=
-			    paddingLeft.getSize() + marginLeft.getSize() + paddingRight.getSize() + marginRight.getSize();
-		}
-	} else if (width.type == UIUnit::AUTO) {
-		width.measuredSize = getContentsWidth();
-	}
-	for (NodeChild* wrapper : contents->children) {
-		if (NodeUI* child = uiChildOf(wrapper)) {
-			child->updateWidth();
-		}
-	}
+	updateSize(true);
 }
 
 void NodeUI::updateHeight() {
-	marginBottom.measure();
-	paddingBottom.measure();
-	paddingTop.measure();
-	marginTop.measure();
-	if (height.type == UIUnit::RATIONAL) {
-		height.measure();
-		if (boxSizing == 1) {
-			height.measuredSize -=
-			    paddingBottom.getSize() + marginBottom.getSize() + paddingTop.getSize() + marginTop.getSize();
-		}
-	} else if (height.type == UIUnit::AUTO) {
-		height.measuredSize = getContentsHeight();
-	}
-	for (NodeChild* wrapper : contents->children) {
-		if (NodeUI* child = uiChildOf(wrapper)) {
-			child->updateHeight();
-		}
-	}
+	updateSize(false);
 }
 
 void NodeUI::autoResize() {
@@ -323,49 +343,37 @@ void NodeUI::repositionChildren() {
 }
 
 float NodeUI::getWidth(bool includePadding, bool includeMargin) {
-	float w = width.getSize();
-	if (includePadding) {
-		w += paddingLeft.getSize() + paddingRight.getSize();
-	}
-	if (includeMargin) {
-		w += marginLeft.getSize() + marginRight.getSize();
-	}
-	return w;
+	return outerSize(true, includePadding, includeMargin);
 }
 
-float NodeUI::getWidth() { return width.getSize(); }
+float NodeUI::getWidth() {
+	return width.getSize();
+}
 
 float NodeUI::getHeight(bool includePadding, bool includeMargin) {
-	float h = height.getSize();
-	if (includePadding) {
-		h += paddingBottom.getSize() + paddingTop.getSize();
-	}
-	if (includeMargin) {
-		h += marginBottom.getSize() + marginTop.getSize();
-	}
-	return h;
+	return outerSize(false, includePadding, includeMargin);
 }
 
-float NodeUI::getHeight() { return height.getSize(); }
+float NodeUI::getHeight() {
+	return height.getSize();
+}
 
-float NodeUI::getContentsWidth() {
+float NodeUI::largestChild(bool horizontal) {
 	float largest = 0.f;
 	for (NodeChild* wrapper : contents->children) {
 		if (NodeUI* child = uiChildOf(wrapper)) {
-			largest = std::max(largest, child->getWidth(true, true));
+			largest = std::max(largest, horizontal ? child->getWidth(true, true) : child->getHeight(true, true));
 		}
 	}
 	return largest;
+}
+
+float NodeUI::getContentsWidth() {
+	return largestChild(true);
 }
 
 float NodeUI::getContentsHeight() {
-	float largest = 0.f;
-	for (NodeChild* wrapper : contents->children) {
-		if (NodeUI* child = uiChildOf(wrapper)) {
-			largest = std::max(largest, child->getHeight(true, true));
-		}
-	}
-	return largest;
+	return largestChild(false);
 }
 
 // Tree

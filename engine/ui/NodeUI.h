@@ -209,6 +209,26 @@ protected:
 	static void setBackgroundTint(float red, float green, float blue, float alpha);
 
 private:
+	// The measures along one axis: the width with left and right, or the height with bottom and top.
+	struct Axis {
+		UIUnit& size;
+		UIUnit& marginStart;
+		UIUnit& paddingStart;
+		UIUnit& paddingEnd;
+		UIUnit& marginEnd;
+	};
+	Axis axis(bool horizontal);
+	float paddingsAndMargins(bool horizontal);
+	float outerSize(bool horizontal, bool includePadding, bool includeMargin);
+	// The largest outer size of a UI child along the axis; 0 without children.
+	float largestChild(bool horizontal);
+	// updateWidth (updateHeight) of every UI child.
+	void updateChildSizes(bool horizontal);
+	// The operations above that exist once per axis.
+	void setPixelSize(float px, bool horizontal);
+	void setAutoresize(bool horizontal);
+	void updateSize(bool horizontal);
+
 	// The padding setters' rule, for the unit and the dimension it refers to.
 	void setPaddingUnit(UIUnit& unit, float x, bool horizontal);
 	// Deletes the render-to-texture objects that exist and clears the four pointers.

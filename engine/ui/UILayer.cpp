@@ -15,8 +15,8 @@
 #include <glm/vec2.hpp>
 
 UILayer::UILayer(float left, float right, float bottom, float top)
-    : NodeUI(new BulletWorld(glm::vec3(0.f, -9.8f, 0.f)), true), rayFrom(0.f, 0.f, -1000.f),
-      rayTo(0.f, 0.f, 1000.f), rayCallback(rayFrom, rayTo) {
+    : NodeUI(new BulletWorld(glm::vec3(0.f, -9.8f, 0.f)), true), rayFrom(0.f, 0.f, -1000.f), rayTo(0.f, 0.f, 1000.f),
+      rayCallback(rayFrom, rayTo) {
 	rayFromTransform.setIdentity();
 	rayFromTransform.setOrigin(rayFrom);
 	rayToTransform.setIdentity();

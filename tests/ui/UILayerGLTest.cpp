@@ -121,9 +121,9 @@ TEST_F(UILayerGLTest, TintedAndTexturedBoxesDrawWhereTheLayoutPutsThem) {
 		int x, y;
 		Pixel colour;
 	} probes[] = {
-	    {100, 80, {255, 128, 0}}, {71, 71, {255, 128, 0}}, {128, 88, {255, 128, 0}}, {90, 60, {255, 0, 0}},
+	    {100, 80, {255, 128, 0}}, {71, 71, {255, 128, 0}}, {128, 88, {255, 128, 0}},   {90, 60, {255, 0, 0}},
 	    {110, 60, {0, 255, 0}},   {90, 40, {0, 0, 255}},   {110, 40, {255, 255, 255}}, {20, 60, clearColour},
-	    {180, 60, clearColour},   {100, 95, clearColour},  {100, 25, clearColour},   {68, 80, clearColour},
+	    {180, 60, clearColour},   {100, 95, clearColour},  {100, 25, clearColour},     {68, 80, clearColour},
 	    {132, 80, clearColour},   {78, 50, clearColour},   {122, 50, clearColour},
 	};
 	// The texture is filtered linearly: half a pixel off a texel's centre mixes in a little of the
