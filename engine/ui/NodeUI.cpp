@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 Shader*& NodeUI::backgroundShader = Plane::backgroundShader;
@@ -526,6 +525,9 @@ void NodeUI::updateCollider() {
 		colliderMesh->dirty = true;
 		colliderMesh->incrementReferenceCount();
 		colliderMesh->name = "NodeUI collider mesh";
+		// Never drawn: it keeps no GL objects, which a full-screen switch would leave as names of a
+		// dead context for the shut-down to delete.
+		colliderMesh->unload();
 	}
 
 	// Takes the body out of the world while the shape changes and frees the old shape only then.

@@ -51,7 +51,8 @@ public:
 	// Its tint and alpha components, owned by the shader.
 	static ShaderComponentTint* backgroundTint;
 	static ShaderComponentAlpha* backgroundAlpha;
-	// Six points that every collider update rewrites; never drawn ("NodeUI collider mesh").
+	// Six points that every collider update rewrites; never drawn, so it holds no GL objects
+	// ("NodeUI collider mesh").
 	static MeshInterface* colliderMesh;
 
 	// Releases the shared shader and collider mesh and clears the statics, so that the first box

@@ -186,6 +186,8 @@ TEST_F(UIPickingGLTest, TheColliderFollowsTheBoxAndIsKeptWhileTheBoxStaysPut) {
 	moveMouse(120.f, 80.f);
 	runTick(layer.get());
 	EXPECT_TRUE(box->mouseOverThisFrame);
+	EXPECT_FALSE(NodeUI::colliderMesh->loaded) << "only a source of points";
+	EXPECT_EQ(NodeUI::colliderMesh->vaoId, 0u);
 	EXPECT_EQ(NodeUI::colliderMesh->vertices[0].x, 100.f);
 	EXPECT_EQ(NodeUI::colliderMesh->vertices[0].y, 90.f);
 }
