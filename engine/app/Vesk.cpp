@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Transform.h"
 #include "shader/UniformNameTables.h"
+#include "ui/NodeUI.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -333,6 +334,7 @@ void destruct() {
 	// Process-wide resources of later subsystems are released here, while the GL context still
 	// exists: the default content assets, then the UI nodes' shared shader and collider mesh, then
 	// the transform indicator's shader and mesh.
+	NodeUI::releaseShared();
 	Transform::releaseTransformIndicator();
 
 	if (window != nullptr) {

@@ -8,8 +8,10 @@
 
 class Plane : public virtual MeshEntity {
 public:
-	// The UI's shared background shader, which every new plane takes; null until the UI builds
-	// it. A plane built before that has no shader and is not loaded until it is given one.
+	// The UI's shared background shader, which every new plane takes; null until the first UI box
+	// builds it (the UI names this same pointer NodeUI::backgroundShader, and the engine's
+	// shut-down releases it). A plane built before that has no shader and is not loaded until it
+	// is given one.
 	static Shader* backgroundShader;
 
 	// A square of side size in the XY plane facing +Z, centred on the origin and then moved by
