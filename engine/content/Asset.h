@@ -7,7 +7,8 @@
 // defined before the flag whose initialiser fills it, in one file, and registerTypes names every
 // type there, so no other file's initialisation order matters. Adding a type is one line in
 // registerTypes.
-// Depends on core (node interfaces, log, JSON utilities) and JsonCpp.
+// Depends on core (node interfaces, log, JSON utilities), content/Scenario (whose file its reports
+// name), the asset classes it registers, and JsonCpp.
 
 #include "core/NodeContent.h"
 #include "core/NodeLoadable.h"

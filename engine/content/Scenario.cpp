@@ -70,39 +70,50 @@ void Scenario::buildDefaultAssets() {
 }
 
 void Scenario::readAssets() {
+	std::vector<Json::Value> entries;
+	parseScenario(readFile(src), src, root, entries);
+	for (Json::Value& entry : entries) {
+		if (Asset* asset = Asset::createAsset(std::move(entry), this)) {
+			fileAsset(asset);
+		}
+	}
+}
+
+bool Scenario::parseScenario(const std::string& text, const std::string& path, Json::Value& root,
+                             std::vector<Json::Value>& entries) {
+	entries.clear();
 	std::string errors;
-	if (!parseJson(readFile(src), root, errors)) {
+	if (!parseJson(text, root, errors)) {
 		root = Json::Value();
 		Log::error("JSON parse failed: " + errors);
-		return;
+		return false;
 	}
 	// JsonCpp refuses member and index access on values of other kinds: each shape is checked
 	// before it is read. A file holding only null has no assets, like one without "assets".
 	if (!root.isObject()) {
 		if (!root.isNull()) {
-			Log::error("Scenario \"" + src + "\" is not a JSON object; no asset is read.");
+			Log::error("Scenario \"" + path + "\" is not a JSON object; no asset is read.");
 		}
-		return;
+		return true;
 	}
 	const Json::Value* list = findJsonMember(root, "assets");
 	if (list == nullptr || list->isNull()) {
-		return;
+		return true;
 	}
 	if (!list->isArray()) {
-		Log::error("Scenario \"" + src + "\": \"assets\" is not an array; no asset is read.");
-		return;
+		Log::error("Scenario \"" + path + "\": \"assets\" is not an array; no asset is read.");
+		return true;
 	}
 	for (Json::ArrayIndex i = 0; i < list->size(); i++) {
 		const Json::Value& element = (*list)[i];
 		if (!element.isObject()) {
-			Log::error("Scenario \"" + src + "\": element " + std::to_string(i) +
+			Log::error("Scenario \"" + path + "\": element " + std::to_string(i) +
 			           " of \"assets\" is not a JSON object; asset not allocated.");
 			continue;
 		}
-		if (Asset* asset = Asset::createAsset(element, this)) {
-			fileAsset(asset);
-		}
+		entries.push_back(element);
 	}
+	return true;
 }
 
 void Scenario::fileAsset(Asset* asset) {

@@ -85,6 +85,13 @@ public:
 	// the engine shut-down while the GL context, FreeType and OpenAL still exist.
 	static void destroyDefaultAssets();
 
+	// Reads the text of a scenario file at path (the name its reports give): the parsed file into
+	// root and the asset objects of its "assets" array, in order, into entries. What cannot be
+	// read is reported as the constructor reports it and left out; false when the text is not
+	// JSON. Builds nothing, so it needs no GL context.
+	static bool parseScenario(const std::string& text, const std::string& path, Json::Value& root,
+	                          std::vector<Json::Value>& entries);
+
 	// How reports name the file of a scenario: ` in "<src>"`, or nothing without a scenario.
 	static std::string inFile(const Scenario* scenario);
 

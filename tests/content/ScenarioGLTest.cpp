@@ -311,6 +311,15 @@ TEST_F(ScenarioTest, FilesOfTheWrongShapeAreReportedWithTheirNameAndReadAsFarAsT
 	      {Log::Level::Warning,
 	       "Asset \"NO_ID\" of type \"counted\" in \"<path>\": \"src\" is not a text; \"\" is used."}},
 	     {{"counted", "NO_ID"}}},
+	    {"a font size no number reads",
+	     R"({"assets": [{"id": "f", "type": "font", "src": "../engine basics/OpenSans-Regular.ttf", "size": "px16"}]})",
+	     {{Log::Level::Warning, "Asset \"f\" of type \"font\" in \"<path>\": \"size\" \"px16\" is not a size such as "
+	                            "\"16px\", \"50%\" or \"12pt\"; \"5%\" is used."}},
+	     {{"font", "f"}}},
+	    {"a conversation whose dialogue is an object",
+	     R"({"assets": [{"id": "c", "type": "conversation", "dialogue": {"a": {"speaker": "Ada"}}}]})",
+	     {{Log::Level::Warning, "Conversation \"c\" in \"<path>\": \"dialogue\" is not an array; no element is used."}},
+	     {{"conversation", "c"}}},
 	};
 	for (const auto& k : cases) {
 		SCOPED_TRACE(k.name);
