@@ -6,6 +6,7 @@
 #include "app/Scene_Splash_Engine.h"
 #include "app/Scene_Splash_Larkspire.h"
 #include "app/Vesk.h"
+#include "content/ResourceManager.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
@@ -237,7 +238,7 @@ void Game::draw(Scene* scene) {
 
 void Game::load() {
 	// The transform indicator first (its vertex array is new after an unload, so its attributes
-	// are pointed again); the resource manager's resources last, once that part is in the engine.
+	// are pointed again); the resource manager's resources and the default assets last.
 	if (Transform::transformShader != nullptr && Transform::transformIndicator != nullptr) {
 		Transform::transformShader->load();
 		Transform::transformIndicator->load();
@@ -248,12 +249,14 @@ void Game::load() {
 			entry.second->load();
 		}
 	}
+	ResourceManager::load();
 	NodeLoadable::load();
 }
 
 void Game::unload() {
-	// The resource manager's resources unload here first, once that part is in the engine; the
-	// transform indicator's mesh and shader last.
+	// The default assets and the resource manager's resources first; the transform indicator's
+	// mesh and shader last.
+	ResourceManager::unload();
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) {
 			entry.second->unload();

@@ -5,8 +5,8 @@
 // of the first scene, unloads and loads everything around a full-screen toggle, and saves
 // screenshots. A game derives from it and may override update, draw and addSplashes.
 // Depends on core (nodes, Step, Keyboard, Mouse, MatrixStack, RenderOptions, Log), app (Vesk,
-// Configuration, Scene, Scene_Splash), render (Shader, ProgrammaticTexture), shader
-// (ComponentShaderBase), GL and GLFW.
+// Configuration, Scene, Scene_Splash), content (ResourceManager), render (Shader,
+// ProgrammaticTexture), shader (ComponentShaderBase), GL and GLFW.
 
 #include "core/NodeLoadable.h"
 #include "core/NodeUpdatable.h"

@@ -3,6 +3,7 @@
 #include "app/Configuration.h"
 #include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Sound.h"
+#include "content/Scenario.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/Mouse.h"
@@ -333,7 +334,9 @@ void updateStep(double now) {
 void destruct() {
 	// Process-wide resources of later subsystems are released here, while the GL context still
 	// exists: the default content assets, then the UI nodes' shared shader and collider mesh, then
-	// the transform indicator's shader and mesh.
+	// the transform indicator's shader and mesh. The defaults go before FreeType and OpenAL close
+	// below, and their statics are cleared, so the next start-up's scenario builds them again.
+	Scenario::destroyDefaultAssets();
 	NodeUI::releaseShared();
 	Transform::releaseTransformIndicator();
 

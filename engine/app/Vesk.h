@@ -3,8 +3,8 @@
 // down around the game: start-up (data folders, configuration, GLFW, random seed, audio gains,
 // monitor, window, GLEW, FreeType), the window with its GLFW callbacks that feed Keyboard and
 // Mouse and watch the focus, the per-tick Step record, and shut-down.
-// Depends on core (Step, Log, FileUtils, Random), app/Configuration, app/LibOVR, GLFW, GLEW and
-// FreeType.
+// Depends on core (Step, Log, FileUtils, Random), app/Configuration, app/LibOVR, content/Scenario
+// (its default assets go first at shut-down), GLFW, GLEW and FreeType.
 
 #include "app/LibOVR.h"
 #include "core/EngineState.h"

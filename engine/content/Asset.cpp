@@ -1,7 +1,12 @@
 #include "content/Asset.h"
 
+#include "content/AssetAudio.h"
+#include "content/AssetConversation.h"
+#include "content/AssetFont.h"
+#include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
 #include "content/AssetTextureSampler.h"
+#include "content/Scenario.h"
 #include "core/JsonUtils.h"
 #include "core/Log.h"
 
@@ -14,12 +19,14 @@ bool Asset::typesRegistered = Asset::registerTypes();
 
 namespace {
 // Names an entry whose id and type are not known yet.
-const char* const entryWhere = "Asset entry";
+std::string entryWhere(const Scenario* scenario) {
+	return "Asset entry" + Scenario::inFile(scenario);
+}
 } // namespace
 
 Asset::Asset(Json::Value json, Scenario* scenario)
-    : scenario(scenario), id(jsonToString(findJsonMember(json, "id"), "NO_ID", entryWhere, "id")),
-      type(jsonToString(findJsonMember(json, "type"), "NO_TYPE", entryWhere, "type")) {}
+    : scenario(scenario), id(jsonToString(findJsonMember(json, "id"), "NO_ID", entryWhere(scenario), "id")),
+      type(jsonToString(findJsonMember(json, "type"), "NO_TYPE", entryWhere(scenario), "type")) {}
 
 Asset::~Asset() {}
 
@@ -28,6 +35,10 @@ bool Asset::registerTypes() {
 	const std::pair<const char*, Factory> types[] = {
 	    {"texture", AssetTexture::create},
 	    {"textureSampler", AssetTextureSampler::create},
+	    {"audio", AssetAudio::create},
+	    {"font", AssetFont::create},
+	    {"conversation", AssetConversation::create},
+	    {"mesh", AssetMesh::create},
 	};
 	for (const auto& entry : types) {
 		if (!registerType(entry.first, entry.second)) {
@@ -51,7 +62,7 @@ Asset* Asset::createAsset(Json::Value json, Scenario* scenario) {
 		Log::error("Asset entry is not a JSON object; asset not allocated.");
 		return nullptr;
 	}
-	const std::string type = jsonToString(findJsonMember(json, "type"), "NO_TYPE", entryWhere, "type");
+	const std::string type = jsonToString(findJsonMember(json, "type"), "NO_TYPE", entryWhere(scenario), "type");
 	const auto found = assetTypes.find(type);
 	if (found == assetTypes.end()) {
 		Log::error("Asset type \"" + type + "\" is unregistered; asset not allocated.");
@@ -61,7 +72,7 @@ Asset* Asset::createAsset(Json::Value json, Scenario* scenario) {
 }
 
 std::string Asset::describe() const {
-	return "Asset \"" + id + "\" of type \"" + type + "\"";
+	return "Asset \"" + id + "\" of type \"" + type + "\"" + Scenario::inFile(scenario);
 }
 
 std::string Asset::readString(const Json::Value& json, const char* key, const std::string& fallback) const {
@@ -80,6 +91,20 @@ std::string Asset::readSrcPath(const Json::Value& json, const std::string& senti
 		return substitute;
 	}
 	return contentPath(folder, src);
+}
+
+void Asset::loadHeld(NodeLoadable* held) {
+	if (!loaded && held != nullptr) {
+		held->load();
+	}
+	NodeLoadable::load();
+}
+
+void Asset::unloadHeld(NodeLoadable* held) {
+	if (loaded && held != nullptr) {
+		held->unload();
+	}
+	NodeLoadable::unload();
 }
 
 std::string Asset::contentPath(const std::string& folder, const std::string& name) {

@@ -7,7 +7,8 @@
 // defined before the flag whose initialiser fills it, in one file, and registerTypes names every
 // type there, so no other file's initialisation order matters. Adding a type is one line in
 // registerTypes.
-// Depends on core (node interfaces, log, JSON utilities) and JsonCpp.
+// Depends on core (node interfaces, log, JSON utilities), content/Scenario (whose file its reports
+// name), the asset classes it registers, and JsonCpp.
 
 #include "core/NodeContent.h"
 #include "core/NodeLoadable.h"
@@ -48,7 +49,8 @@ public:
 	static Asset* createAsset(Json::Value json, Scenario* scenario);
 
 protected:
-	// How messages name this asset: Asset "<id>" of type "<type>".
+	// How messages name this asset: Asset "<id>" of type "<type>" in "<scenario file>" (without
+	// the file when no scenario builds it).
 	std::string describe() const;
 	// A member of the entry with JsonCpp's conversions; absent gives fallback, a value of the
 	// wrong kind is reported and gives fallback.
@@ -58,6 +60,10 @@ protected:
 	// substituteWarning and gives substitute.
 	std::string readSrcPath(const Json::Value& json, const std::string& sentinel, const std::string& folder,
 	                        const std::string& substituteWarning, const std::string& substitute) const;
+	// load and unload of an asset holding one loadable object (or none): the object follows the
+	// asset's own loaded flag, not its own.
+	void loadHeld(NodeLoadable* held);
+	void unloadHeld(NodeLoadable* held);
 	// folder followed by name, every backslash of name read as a folder separator (content written
 	// on Windows names sub-folders that way).
 	static std::string contentPath(const std::string& folder, const std::string& name);

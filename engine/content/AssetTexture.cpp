@@ -25,15 +25,9 @@ AssetTexture* AssetTexture::create(Json::Value json, Scenario* scenario) {
 }
 
 void AssetTexture::load() {
-	if (!loaded) {
-		texture->load();
-	}
-	NodeLoadable::load();
+	loadHeld(texture);
 }
 
 void AssetTexture::unload() {
-	if (loaded) {
-		texture->unload();
-	}
-	NodeLoadable::unload();
+	unloadHeld(texture);
 }

@@ -68,15 +68,9 @@ bool AssetTextureSampler::parseDefinition(const std::string& text, const std::st
 }
 
 void AssetTextureSampler::load() {
-	if (!loaded && sampler != nullptr) {
-		sampler->load();
-	}
-	NodeLoadable::load();
+	loadHeld(sampler);
 }
 
 void AssetTextureSampler::unload() {
-	if (loaded && sampler != nullptr) {
-		sampler->unload();
-	}
-	NodeLoadable::unload();
+	unloadHeld(sampler);
 }

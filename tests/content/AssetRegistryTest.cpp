@@ -30,8 +30,6 @@ struct ScopedType {
 	~ScopedType() { Asset::assetTypes.erase(name); }
 };
 
-Scenario* const someScenario = reinterpret_cast<Scenario*>(0x5ce0);
-
 } // namespace
 
 TEST(AssetRegistry, HoldsEveryTypeFromStartUp) {
@@ -40,7 +38,7 @@ TEST(AssetRegistry, HoldsEveryTypeFromStartUp) {
 	for (const auto& entry : Asset::assetTypes) {
 		names.push_back(entry.first);
 	}
-	EXPECT_EQ(names, (std::vector<std::string>{"texture", "textureSampler"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"audio", "conversation", "font", "mesh", "texture", "textureSampler"}));
 }
 
 TEST(AssetRegistry, ASecondRegistrationOfANameIsRefusedAndKeepsTheFirstFactory) {
@@ -53,8 +51,7 @@ TEST(AssetRegistry, ASecondRegistrationOfANameIsRefusedAndKeepsTheFirstFactory) 
 	EXPECT_EQ(log.texts(Log::Level::Error),
 	          std::vector<std::string>{"Asset type registration failed; type \"texture\" already registered."});
 
-	std::unique_ptr<Asset> asset(
-	    Asset::createAsset(fixtures::json(R"({"type": "texture", "src": "a.png"})"), someScenario));
+	std::unique_ptr<Asset> asset(Asset::createAsset(fixtures::json(R"({"type": "texture", "src": "a.png"})"), nullptr));
 	EXPECT_NE(dynamic_cast<AssetTexture*>(asset.get()), nullptr);
 	EXPECT_EQ(calls, 0);
 }
@@ -68,19 +65,21 @@ TEST(AssetRegistry, RegisteringAllTypesAgainStopsAtTheFirstClash) {
 	EXPECT_EQ(Asset::assetTypes.size(), before);
 }
 
-TEST(AssetRegistry, CreateHandsTheWholeEntryAndTheScenarioToTheFactoryOfItsType) {
-	Scenario* seen = nullptr;
-	ScopedType type("recording", [&seen](Json::Value json, Scenario* scenario) -> Asset* {
-		seen = scenario;
+// Assets read their scenario's file name for their reports, so the tests here, which have no GL
+// context to build a scenario on, pass none; the scenario tests show that a scenario reaches the
+// factories and its assets.
+TEST(AssetRegistry, CreateHandsTheWholeEntryToTheFactoryOfItsType) {
+	int calls = 0;
+	ScopedType type("recording", [&calls](Json::Value json, Scenario* scenario) -> Asset* {
+		++calls;
 		return new RecordingAsset(json, scenario);
 	});
 	LogCapture log;
 	const Json::Value entry = fixtures::json(R"({"type": "recording", "id": "one", "extra": [1, 2]})");
-	std::unique_ptr<Asset> asset(Asset::createAsset(entry, someScenario));
+	std::unique_ptr<Asset> asset(Asset::createAsset(entry, nullptr));
 	auto* recording = dynamic_cast<RecordingAsset*>(asset.get());
 	ASSERT_NE(recording, nullptr);
-	EXPECT_EQ(seen, someScenario);
-	EXPECT_EQ(recording->scenario, someScenario);
+	EXPECT_EQ(calls, 1);
 	EXPECT_EQ(recording->entry, entry);
 	EXPECT_EQ(recording->id, "one");
 	EXPECT_EQ(recording->type, "recording");
@@ -109,7 +108,7 @@ TEST(AssetRegistry, EntriesOfNoRegisteredTypeAreReportedAndBuildNothing) {
 	for (const auto& k : cases) {
 		SCOPED_TRACE(k.entry);
 		LogCapture log;
-		EXPECT_EQ(Asset::createAsset(fixtures::json(k.entry), someScenario), nullptr);
+		EXPECT_EQ(Asset::createAsset(fixtures::json(k.entry), nullptr), nullptr);
 		EXPECT_EQ(log.texts(Log::Level::Error), k.errors);
 		EXPECT_EQ(log.texts(Log::Level::Warning), k.warnings);
 	}
@@ -137,10 +136,10 @@ TEST(Asset, ReadsIdAndTypeWithJsonConversionsAndDefaults) {
 	for (const auto& k : cases) {
 		SCOPED_TRACE(k.entry);
 		LogCapture log;
-		RecordingAsset asset(fixtures::json(k.entry), someScenario);
+		RecordingAsset asset(fixtures::json(k.entry), nullptr);
 		EXPECT_EQ(asset.id, k.id);
 		EXPECT_EQ(asset.type, k.type);
-		EXPECT_EQ(asset.scenario, someScenario);
+		EXPECT_EQ(asset.scenario, nullptr);
 		EXPECT_EQ(log.texts(Log::Level::Warning), k.warnings);
 		EXPECT_EQ(log.count(Log::Level::Error), 0u);
 	}

@@ -1,9 +1,12 @@
 #pragma once
-// Small helpers of the content tests: JSON entries from text, and fixture files written into the
-// test program's scratch folder.
+// Small helpers of the content tests: JSON entries from text, fixture files written into the
+// test program's scratch folder, and FreeType opened into the engine's handle as start-up would.
 
+#include "core/EngineState.h"
 #include "core/JsonUtils.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -28,6 +31,22 @@ inline void writeText(const std::string& path, const std::string& text) {
 		std::filesystem::create_directories(parent);
 	}
 	std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Opens FreeType into vesk::freetypeLibrary, as start-up does, unless it is open.
+inline void startFreeType() {
+	if (vesk::freetypeLibrary == nullptr) {
+		FT_Library library = nullptr;
+		ASSERT_EQ(FT_Init_FreeType(&library), 0);
+		vesk::freetypeLibrary = library;
+	}
+}
+
+inline void stopFreeType() {
+	if (vesk::freetypeLibrary != nullptr) {
+		FT_Done_FreeType(vesk::freetypeLibrary);
+		vesk::freetypeLibrary = nullptr;
+	}
 }
 
 } // namespace fixtures

@@ -21,15 +21,8 @@ const std::string openSans = "/usr/share/fonts/truetype/open-sans/OpenSans-Regul
 // Start-up opens FreeType for the engine; these tests open their own library into the same handle.
 class FontTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() {
-		FT_Library library = nullptr;
-		ASSERT_EQ(FT_Init_FreeType(&library), 0);
-		vesk::freetypeLibrary = library;
-	}
-	static void TearDownTestSuite() {
-		FT_Done_FreeType(vesk::freetypeLibrary);
-		vesk::freetypeLibrary = nullptr;
-	}
+	static void SetUpTestSuite() { fixtures::startFreeType(); }
+	static void TearDownTestSuite() { fixtures::stopFreeType(); }
 };
 
 // A glyph that writes its loads, unloads and deletion into a shared journal.
