@@ -2,7 +2,13 @@
 
 #include "core/Log.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -67,20 +73,126 @@ void Texture::unload() {
 	NodeResource::unload();
 }
 
-void Texture::loadImageData() {
-	unloadImageData();
-	stbi_set_flip_vertically_on_load(0);
+namespace {
+
+// The whole file as bytes. Only regular files are opened: a named pipe would wait for a writer.
+bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& problem) {
+	std::error_code ignored;
+	if (!std::filesystem::is_regular_file(path, ignored)) {
+		problem = std::filesystem::exists(path, ignored) ? "it is not a regular file" : "the file does not exist";
+		return false;
+	}
+	std::ifstream file(path, std::ios::binary);
+	if (!file.is_open()) {
+		problem = "the file cannot be opened";
+		return false;
+	}
+	bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+	if (file.bad()) {
+		problem = "the file cannot be read";
+		return false;
+	}
+	return true;
+}
+
+uint32_t bigEndian32(const unsigned char* bytes) {
+	return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+	       static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
+}
+
+// The decoder copies each IDAT chunk into a buffer that it allocates at the first non-empty one,
+// so an empty first IDAT makes it copy nothing from a null pointer: undefined behaviour, which
+// the sanitizers stop at. Empty IDAT chunks carry no data and may be dropped: the picture is the
+// same. Anything that is not a well-formed chunk sequence is left for the decoder to judge.
+void dropEmptyPngDataChunks(std::vector<unsigned char>& bytes) {
+	static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+	if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, sizeof signature) != 0) {
+		return;
+	}
+	// A chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check sum.
+	std::vector<std::pair<size_t, size_t>> emptyDataChunks; // offset and size of each
+	size_t at = sizeof signature;
+	while (bytes.size() - at >= 12) {
+		const size_t length = bigEndian32(&bytes[at]);
+		if (length > bytes.size() - at - 12) {
+			break;
+		}
+		if (length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
+			emptyDataChunks.emplace_back(at, 12);
+		}
+		at += 12 + length;
+	}
+	// Back to front, so the offsets still ahead stay valid.
+	for (auto chunk = emptyDataChunks.rbegin(); chunk != emptyDataChunks.rend(); ++chunk) {
+		const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(chunk->first);
+		bytes.erase(first, first + static_cast<std::ptrdiff_t>(chunk->second));
+	}
+}
+
+} // namespace
+
+unsigned char* Texture::decodeImage(std::vector<unsigned char> bytes, int maxSide, int& width, int& height,
+                                    int& channels, std::string& problem) {
+	width = height = channels = 0;
+	if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+		problem = "could not be decoded: the file is too large";
+		return nullptr;
+	}
+	dropEmptyPngDataChunks(bytes);
+	const int size = static_cast<int>(bytes.size());
+	// A picture larger than the driver takes would decode (hundreds of megabytes), and then its
+	// upload would fail and leave a texture of no size: it is refused before decoding, from its
+	// header, and once more by its decoded size.
+	const auto tooLarge = [&](int w, int h) {
+		if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) {
+			return false;
+		}
+		problem = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+		          std::to_string(maxSide) + " a side that the graphics driver takes; it is left empty";
+		return true;
+	};
 	int w = 0, h = 0, c = 0;
-	data = stbi_load(src.c_str(), &w, &h, &c, 0);
-	if (data == nullptr) {
-		// Left empty: the texture still loads, as a 0 x 0 texture, and the file is named.
-		w = h = c = 0;
+	if (stbi_info_from_memory(bytes.data(), size, &w, &h, &c) && tooLarge(w, h)) {
+		return nullptr;
+	}
+	// The decoder keeps its last failure's reason and not every failure sets a new one: cleared,
+	// so that a failure is never explained by an earlier one.
+	stbi__g_failure_reason = nullptr;
+	stbi_set_flip_vertically_on_load(0);
+	w = h = c = 0;
+	unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &c, 0);
+	if (pixels == nullptr) {
 		const char* reason = stbi_failure_reason();
-		Log::error("Texture \"" + src + "\" could not be decoded: " + (reason != nullptr ? reason : "unknown reason"));
+		problem = std::string("could not be decoded: ") + (reason != nullptr ? reason : "unknown reason");
+		return nullptr;
+	}
+	if (tooLarge(w, h)) {
+		stbi_image_free(pixels);
+		return nullptr;
 	}
 	width = w;
 	height = h;
 	channels = c;
+	return pixels;
+}
+
+void Texture::loadImageData() {
+	unloadImageData();
+	width = height = channels = 0;
+	std::vector<unsigned char> bytes;
+	std::string problem;
+	if (readImageFile(src, bytes, problem)) {
+		// Without a current context the query leaves 0: no limit is known, and none is applied.
+		GLint maxSide = 0;
+		glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+		data = decodeImage(std::move(bytes), maxSide, width, height, channels, problem);
+	} else {
+		problem = "could not be decoded: " + problem;
+	}
+	if (data == nullptr) {
+		// Left empty: the texture still loads, as a 0 x 0 texture, and the file is named.
+		Log::error("Texture \"" + src + "\" " + problem);
+	}
 	updateSizes();
 }
 
