@@ -1,11 +1,10 @@
 #include "render/Texture.h"
 
 #include "core/Log.h"
+#include "render/ImageFileGuard.h"
 
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,40 +94,6 @@ bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, s
 	return true;
 }
 
-uint32_t bigEndian32(const unsigned char* bytes) {
-	return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-	       static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
-}
-
-// The decoder copies each IDAT chunk into a buffer that it allocates at the first non-empty one,
-// so an empty first IDAT makes it copy nothing from a null pointer: undefined behaviour, which
-// the sanitizers stop at. Empty IDAT chunks carry no data and may be dropped: the picture is the
-// same. Anything that is not a well-formed chunk sequence is left for the decoder to judge.
-void dropEmptyPngDataChunks(std::vector<unsigned char>& bytes) {
-	static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-	if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, sizeof signature) != 0) {
-		return;
-	}
-	// A chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check sum.
-	std::vector<std::pair<size_t, size_t>> emptyDataChunks; // offset and size of each
-	size_t at = sizeof signature;
-	while (bytes.size() - at >= 12) {
-		const size_t length = bigEndian32(&bytes[at]);
-		if (length > bytes.size() - at - 12) {
-			break;
-		}
-		if (length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
-			emptyDataChunks.emplace_back(at, 12);
-		}
-		at += 12 + length;
-	}
-	// Back to front, so the offsets still ahead stay valid.
-	for (auto chunk = emptyDataChunks.rbegin(); chunk != emptyDataChunks.rend(); ++chunk) {
-		const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(chunk->first);
-		bytes.erase(first, first + static_cast<std::ptrdiff_t>(chunk->second));
-	}
-}
-
 } // namespace
 
 unsigned char* Texture::decodeImage(std::vector<unsigned char> bytes, int maxSide, int& width, int& height,
@@ -138,7 +103,12 @@ unsigned char* Texture::decodeImage(std::vector<unsigned char> bytes, int maxSid
 		problem = "could not be decoded: the file is too large";
 		return nullptr;
 	}
-	dropEmptyPngDataChunks(bytes);
+	// Files on which the decoder itself would go wrong are mended or refused first.
+	const std::string refused = ImageFileGuard::check(bytes);
+	if (!refused.empty()) {
+		problem = "could not be decoded: " + refused;
+		return nullptr;
+	}
 	const int size = static_cast<int>(bytes.size());
 	// A picture larger than the driver takes would decode (hundreds of megabytes), and then its
 	// upload would fail and leave a texture of no size: it is refused before decoding, from its
@@ -164,6 +134,12 @@ unsigned char* Texture::decodeImage(std::vector<unsigned char> bytes, int maxSid
 	if (pixels == nullptr) {
 		const char* reason = stbi_failure_reason();
 		problem = std::string("could not be decoded: ") + (reason != nullptr ? reason : "unknown reason");
+		return nullptr;
+	}
+	if (w <= 0 || h <= 0) {
+		// A header of no rows or columns passes the decoder as a picture.
+		stbi_image_free(pixels);
+		problem = "could not be decoded: it has no pixels";
 		return nullptr;
 	}
 	if (tooLarge(w, h)) {

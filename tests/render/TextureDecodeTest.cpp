@@ -66,39 +66,129 @@ struct Decoded {
 	}
 };
 
-// Decodes in a child process and ends it: 0 when the picture is the expected one.
-[[noreturn]] void decodeInThisProcess(const Bytes& png, int width, int height, int channels) {
-	Decoded decoded(png, 0);
-	EXPECT_EQ(decoded.problem, "");
-	EXPECT_EQ(decoded.width, width);
-	EXPECT_EQ(decoded.height, height);
-	EXPECT_EQ(decoded.channels, channels);
-	EXPECT_EQ(decoded.bytes(), fixtures::patternPixels(width, height, channels));
+Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes replacedAt(Bytes bytes, size_t at, unsigned char value) {
+	bytes.at(at) = value;
+	return bytes;
+}
+
+// A JPEG segment: its marker code, its length and its content.
+Bytes jpegSegment(unsigned char code, const Bytes& content) {
+	const size_t length = content.size() + 2;
+	Bytes segment = {0xff, code, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+	segment.insert(segment.end(), content.begin(), content.end());
+	return segment;
+}
+
+// One Huffman table of a DHT segment: its kind (class << 4 | index), then codes of 15 and 16 bits.
+Bytes huffmanTable(unsigned char kind, unsigned char codes15, unsigned char codes16) {
+	Bytes table(17, 0);
+	table[0] = kind;
+	table[15] = codes15;
+	table[16] = codes16;
+	table.insert(table.end(), static_cast<size_t>(codes15) + codes16, 0x42);
+	return table;
+}
+
+Bytes joined(Bytes first, const Bytes& second) {
+	first.insert(first.end(), second.begin(), second.end());
+	return first;
+}
+
+Bytes sourceFile(const std::string& path) {
+	const char* source = std::getenv("VESK_TEST_SOURCE_DIR");
+	return fixtures::readBytes(std::string(source != nullptr ? source : "..") + "/" + path);
+}
+
+// A file the decoder used to stumble over, and what becomes of it: either the problem reported,
+// or the same picture as the reference file gives.
+struct Stumble {
+	const char* name;
+	Bytes file;
+	const char* problem;
+	Bytes reference;
+};
+
+// Decodes in a child process and ends it: with 0 when the outcome is the expected one.
+[[noreturn]] void decodeInThisProcess(const Stumble& s) {
+	Decoded decoded(s.file, 0);
+	EXPECT_EQ(decoded.problem, s.problem);
+	if (s.problem[0] == '\0') {
+		Decoded reference(s.reference, 0);
+		EXPECT_EQ(reference.problem, "");
+		EXPECT_GT(reference.width, 0);
+		EXPECT_EQ(decoded.width, reference.width);
+		EXPECT_EQ(decoded.height, reference.height);
+		EXPECT_EQ(decoded.channels, reference.channels);
+		EXPECT_EQ(decoded.bytes(), reference.bytes());
+	} else {
+		EXPECT_EQ(decoded.pixels, nullptr);
+	}
 	std::exit(testing::Test::HasFailure() ? 1 : 0);
 }
 
 } // namespace
 
-// Empty IDAT chunks are legal and carry nothing. An empty first one made the decoder copy nothing
-// from a null pointer, which stopped the sanitizer build; each case runs in its own process.
-TEST(TextureDecodeDeathTest, EmptyDataChunksDecodeToTheSamePicture) {
+// Legal files on which the decoder itself would go wrong are mended, and files on which it would
+// read or write outside its memory, or overflow an int, are refused before it sees them. Each case
+// runs in its own process: every one of them used to stop the sanitizer build or corrupt memory.
+TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
+	// Empty IDAT chunks are legal and carry nothing; an empty first one made the decoder copy
+	// nothing from a null pointer.
 	const Bytes png = pngBytes(5, 3, 3);
 	const size_t firstData = chunkOffset(png, "IDAT");
-	const size_t end = chunkOffset(png, "IEND");
-	ASSERT_LT(firstData, end);
-	const struct {
-		const char* name;
-		Bytes file;
-	} cases[] = {
-	    {"empty first IDAT", insertedAt(png, firstData, emptyDataChunk)},
+	const size_t pngEnd = chunkOffset(png, "IEND");
+	ASSERT_LT(firstData, pngEnd);
+
+	// A baseline JPEG: its scan starts at 593, decodes its first component with the tables of
+	// selector byte 599 (DC 0, AC 0), and the picture ends at 615.
+	const Bytes jpeg = toBytes(fixtures::colourJpeg());
+	ASSERT_EQ(jpeg.size(), 617u);
+	ASSERT_EQ(jpeg[594], 0xda);
+	ASSERT_EQ(jpeg[599], 0x00);
+	const size_t jpegEnd = 615;
+	const Bytes largeTable = jpegSegment(0xc4, huffmanTable(0x00, 2, 255));
+	// A progressive JPEG: its first scan, of the DC coefficients, names AC tables that are defined
+	// only later; its second scan (at 263) decodes its component with AC table 0 (byte 269).
+	const Bytes progressive = sourceFile("fuzz/corpus/ImageFuzz/progressive.jpg");
+	ASSERT_EQ(progressive.size(), 536u);
+	ASSERT_EQ(progressive[264], 0xda);
+	ASSERT_EQ(progressive[269], 0x00);
+
+	const char* const tooManyCodes = "could not be decoded: a Huffman table of the JPEG holds more than 256 codes";
+	const char* const undefinedTable =
+	    "could not be decoded: a scan of the JPEG uses a Huffman table that is not defined";
+	const char* const longNumber = "could not be decoded: a number in the header of the PGM or PPM is too large";
+	const Stumble cases[] = {
+	    {"empty first IDAT", insertedAt(png, firstData, emptyDataChunk), "", png},
 	    {"three empty IDATs first",
 	     insertedAt(insertedAt(insertedAt(png, firstData, emptyDataChunk), firstData, emptyDataChunk), firstData,
-	                emptyDataChunk)},
-	    {"empty IDAT after the data", insertedAt(png, end, emptyDataChunk)},
+	                emptyDataChunk),
+	     "", png},
+	    {"empty IDAT after the data", insertedAt(png, pngEnd, emptyDataChunk), "", png},
+
+	    {"a table of 257 codes before the frame", insertedAt(jpeg, 20, largeTable), tooManyCodes, {}},
+	    {"a table of 256 codes", insertedAt(jpeg, 20, jpegSegment(0xc4, huffmanTable(0x00, 1, 255))), "", jpeg},
+	    {"a good table, then one of 257 codes in one segment",
+	     insertedAt(jpeg, 20, jpegSegment(0xc4, joined(huffmanTable(0x02, 1, 0), huffmanTable(0x13, 2, 255)))),
+	     tooManyCodes,
+	     {}},
+	    {"a table of 257 codes after the scan", insertedAt(jpeg, jpegEnd, largeTable), tooManyCodes, {}},
+	    {"the bytes of such a table inside a comment", insertedAt(jpeg, 20, jpegSegment(0xfe, largeTable)), "", jpeg},
+	    {"a scan decoding with an AC table never defined", replacedAt(jpeg, 599, 0x02), undefinedTable, {}},
+	    {"a scan decoding with a DC table never defined", replacedAt(jpeg, 599, 0x30), undefinedTable, {}},
+	    {"a progressive DC scan naming AC tables defined later", progressive, "", progressive},
+	    {"a progressive AC scan with a table never defined", replacedAt(progressive, 269, 0x03), undefinedTable, {}},
+
+	    {"a PGM width past an int", toBytes("P5\n2147483648 1\n255\nx"), longNumber, {}},
+	    {"a PPM height past an int after a comment", toBytes("P6 1\n# 1\n99999999999 255\nxyz"), longNumber, {}},
+	    {"a PGM width of the largest int", toBytes("P5\n2147483647 1\n255\nx"), "could not be decoded: too large", {}},
+	    {"a long number in a comment", toBytes("P5\n# 99999999999\n2 1\n255\nab"), "", toBytes("P5 2 1 255 ab")},
 	};
-	for (const auto& c : cases) {
+	for (const Stumble& c : cases) {
 		SCOPED_TRACE(c.name);
-		EXPECT_EXIT(decodeInThisProcess(c.file, 5, 3, 3), testing::ExitedWithCode(0), "");
+		EXPECT_EXIT(decodeInThisProcess(c), testing::ExitedWithCode(0), "");
 	}
 }
 
@@ -125,6 +215,9 @@ TEST(TextureDecode, FailureReasonsBelongToTheFileAtHand) {
 	    {"nothing", Bytes(), "could not be decoded: unknown image type"},
 	    {"IDAT length past 2^31 again", hugeDataChunk, "could not be decoded: unknown reason"},
 	    {"only an empty IDAT", onlyEmptyData, "could not be decoded: no IDAT"},
+	    // The decoder passes a grey map whose height is not a number as a picture of no rows.
+	    {"no rows", Bytes{'P', '5', '\n', '7', '\\', ' ', '5', '\n', '2', '5', '5', '\n', 'd', 'd', 'd'},
+	     "could not be decoded: it has no pixels"},
 	    {"a good file between", pngBytes(2, 2, 1), ""},
 	    {"IDAT length past 2^31 after a good file", hugeDataChunk, "could not be decoded: unknown reason"},
 	};
