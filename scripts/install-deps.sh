@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-open-sans
   xvfb xauth xdotool mesa-utils imagemagick sox
+  # Fuzzing (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and the symbolizer
+  # that names the frames of a finding.
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -26,3 +26,8 @@ if [ "$sanitize" = 1 ]; then
   echo "== tests with address and undefined-behaviour sanitizers"
   run_suite build-sanitize -DVESK_SANITIZE=ON
 fi
+
+if [ "$sanitize" = 1 ]; then
+  echo "== fuzzing the readers of outside files, briefly"
+  scripts/fuzz.sh --brief
+fi
