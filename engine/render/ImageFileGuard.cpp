@@ -56,7 +56,7 @@ void ImageFileGuard::dropEmptyPngDataChunks(std::vector<unsigned char>& bytes) {
 
 // The decoder builds a Huffman table without checking that it holds at most the 256 codes its
 // arrays have room for, and decodes a scan with whatever tables it names, defined or not (an
-// undefined one is uninitialised memory that it indexes with). The markers are walked as the
+// undefined one is uninitialised memory, which it indexes with or multiplies by). The markers are walked as the
 // decoder walks them. Where the walk cannot tell what the decoder does (after a scan, or between
 // segments), it goes on rather than stopping, so that no table or scan the decoder reaches is
 // missed; where it sees more than the decoder, the decoder has refused the file before.
@@ -85,7 +85,10 @@ std::string ImageFileGuard::jpegProblem(const std::vector<unsigned char>& bytes)
 	if (marker() != 0xd8) {
 		return fine; // not a JPEG to the decoder
 	}
-	bool defined[2][4] = {}; // [DC or AC][table]
+	bool defined[2][4] = {}; // Huffman tables: [DC or AC][table]
+	bool quantizationDefined[4] = {};
+	// The frame's components: their identifiers and quantization tables.
+	std::vector<std::pair<unsigned, unsigned>> components;
 	bool frame = false;
 	bool progressive = false;
 	for (unsigned m = marker();;) {
@@ -121,6 +124,14 @@ std::string ImageFileGuard::jpegProblem(const std::vector<unsigned char>& bytes)
 			m = marker();
 			continue;
 		}
+		if (m == 0xd9 && progressive) {
+			// At the end a progressive picture is dequantized whole, every component with its table.
+			for (const auto& component : components) {
+				if (component.second > 3 || !quantizationDefined[component.second]) {
+					return "a component of the JPEG uses a quantization table that is not defined";
+				}
+			}
+		}
 		const bool segment = m == 0xda || m == 0xdb || m == 0xdc || m == 0xdd || m == 0xfe ||
 		                     (m >= 0xc0 && m <= 0xc2) || (m >= 0xe0 && m <= 0xef);
 		if (!segment || (m == 0xda && !frame)) {
@@ -131,9 +142,42 @@ std::string ImageFileGuard::jpegProblem(const std::vector<unsigned char>& bytes)
 		if (length < 2) {
 			return fine; // refused
 		}
+		if (m == 0xdb) {
+			// Quantization tables of 64 values of one or two bytes each.
+			int left = static_cast<int>(length) - 2;
+			while (left > 0) {
+				const unsigned kind = get8();
+				if ((kind >> 4) > 1 || (kind & 15) > 3) {
+					return fine; // refused
+				}
+				quantizationDefined[kind & 15] = true;
+				const int size = (kind >> 4) != 0 ? 128 : 64;
+				skip(static_cast<size_t>(size));
+				left -= size + 1;
+			}
+			if (left != 0) {
+				return fine; // refused
+			}
+			m = marker();
+			continue;
+		}
 		if (m >= 0xc0 && m <= 0xc2) {
+			// The frame: precision, height, width, then identifier, sampling and table of each component.
 			frame = true;
 			progressive = m == 0xc2;
+			skip(5);
+			const unsigned count = get8();
+			if (length != 8 + 3 * count) {
+				return fine; // refused
+			}
+			components.clear();
+			for (unsigned i = 0; i < count; ++i) {
+				const unsigned id = get8();
+				get8();
+				components.emplace_back(id, get8());
+			}
+			m = marker();
+			continue;
 		}
 		if (m != 0xda) {
 			skip(length - 2);
@@ -148,9 +192,18 @@ std::string ImageFileGuard::jpegProblem(const std::vector<unsigned char>& bytes)
 		}
 		std::pair<unsigned, unsigned> tables[4];
 		for (unsigned i = 0; i < count; ++i) {
-			get8();
+			const unsigned id = get8();
 			const unsigned selectors = get8();
 			tables[i] = {selectors >> 4, selectors & 15};
+			const auto component = std::find_if(components.begin(), components.end(),
+			                                    [id](const std::pair<unsigned, unsigned>& c) { return c.first == id; });
+			if (component == components.end() || component->second > 3) {
+				return fine; // refused
+			}
+			// The decoder multiplies by an undefined table's uninitialised memory.
+			if (!quantizationDefined[component->second]) {
+				return "a scan of the JPEG uses a quantization table that is not defined";
+			}
 		}
 		const unsigned spectralStart = get8();
 		get8();

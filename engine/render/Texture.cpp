@@ -114,10 +114,13 @@ unsigned char* Texture::decodeImage(std::vector<unsigned char> bytes, int maxSid
 	// upload would fail and leave a texture of no size: it is refused before decoding, from its
 	// header, and once more by its decoded size.
 	const auto tooLarge = [&](int w, int h) {
-		if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) {
+		// The header of a picture stored top row first gives its height negative.
+		const long long width = std::llabs(w);
+		const long long height = std::llabs(h);
+		if (maxSide <= 0 || (width <= maxSide && height <= maxSide)) {
 			return false;
 		}
-		problem = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+		problem = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
 		          std::to_string(maxSide) + " a side that the graphics driver takes; it is left empty";
 		return true;
 	};

@@ -159,6 +159,15 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	const char* const tooManyCodes = "could not be decoded: a Huffman table of the JPEG holds more than 256 codes";
 	const char* const undefinedTable =
 	    "could not be decoded: a scan of the JPEG uses a Huffman table that is not defined";
+	const char* const undefinedQuantization =
+	    "could not be decoded: a scan of the JPEG uses a quantization table that is not defined";
+	// The progressive picture's third component, with a quantization table never defined and
+	// named by no scan (its four scans name the second component twice instead).
+	Bytes unscanned = replacedAt(progressive, 176, 2);
+	for (size_t id : {232, 305, 427, 461}) {
+		ASSERT_EQ(unscanned[id], 3) << id;
+		unscanned[id] = 2;
+	}
 	const char* const longNumber = "could not be decoded: a number in the header of the PGM or PPM is too large";
 	const Stumble cases[] = {
 	    {"empty first IDAT", insertedAt(png, firstData, emptyDataChunk), "", png},
@@ -180,6 +189,12 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	    {"a scan decoding with a DC table never defined", replacedAt(jpeg, 599, 0x30), undefinedTable, {}},
 	    {"a progressive DC scan naming AC tables defined later", progressive, "", progressive},
 	    {"a progressive AC scan with a table never defined", replacedAt(progressive, 269, 0x03), undefinedTable, {}},
+	    // The frame gives each component its quantization table, at 166 for the first one.
+	    {"a scan of a component whose quantization table is never defined", replacedAt(jpeg, 166, 2),
+	     undefinedQuantization,
+	     {}},
+	    {"a progressive component never scanned, its quantization table never defined", unscanned,
+	     "could not be decoded: a component of the JPEG uses a quantization table that is not defined", {}},
 
 	    {"a PGM width past an int", toBytes("P5\n2147483648 1\n255\nx"), longNumber, {}},
 	    {"a PPM height past an int after a comment", toBytes("P6 1\n# 1\n99999999999 255\nxyz"), longNumber, {}},
@@ -232,6 +247,22 @@ TEST(TextureDecode, FailureReasonsBelongToTheFileAtHand) {
 	}
 }
 
+namespace {
+
+// A BMP stored top row first: its header's height is negative.
+Bytes topDownBmp(int width, int height) {
+	const std::string path = "fixtures/top-down.bmp";
+	EXPECT_TRUE(stbi_write_bmp(path.c_str(), width, height, 3, fixtures::patternPixels(width, height, 3).data()));
+	Bytes bmp = fixtures::readBytes(path);
+	const uint32_t negative = static_cast<uint32_t>(-height);
+	for (int i = 0; i < 4; ++i) {
+		bmp.at(22 + static_cast<size_t>(i)) = static_cast<unsigned char>(negative >> (8 * i));
+	}
+	return bmp;
+}
+
+} // namespace
+
 TEST(TextureDecode, PicturesLargerThanTheDriverTakesAreRefused) {
 	// A header that promises 20000 x 20000 over a few bytes of data: refused from the header, not
 	// decoded into 400 million pixels to find out.
@@ -251,6 +282,10 @@ TEST(TextureDecode, PicturesLargerThanTheDriverTakesAreRefused) {
 	    {"one row too tall", pngBytes(1, 17, 4), 16,
 	     "is 1 x 17 pixels, more than the 16 a side that the graphics driver takes; it is left empty", 0, 0},
 	    {"no limit known", pngBytes(17, 1, 3), 0, "", 17, 1},
+	    // Its header gives a picture stored top row first a negative height.
+	    {"a top-down picture one row too tall", topDownBmp(3, 17), 16,
+	     "is 3 x 17 pixels, more than the 16 a side that the graphics driver takes; it is left empty", 0, 0},
+	    {"a top-down picture as tall as allowed", topDownBmp(3, 16), 16, "", 3, 16},
 	    {"a large promise", promise, 16384,
 	     "is 20000 x 20000 pixels, more than the 16384 a side that the graphics driver takes; it is left empty", 0, 0},
 	};
