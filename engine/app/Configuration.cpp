@@ -106,8 +106,8 @@ void Configuration::load(const std::string& path) {
 		if (!write(path, reason)) {
 			Log::warn("\"" + path + "\": the default settings cannot be written: " + reason);
 		}
-		// Reports the file that could not be created; the read below then reports that it cannot
-		// be opened, and the defaults stand.
+		// Reports a file that could not be created (it is there if the defaults were written); the
+		// read below then reports that it cannot be opened, and the defaults stand.
 		createFileIfMissing(path);
 	} else if (type != fs::file_type::regular && type != fs::file_type::none && type != fs::file_type::unknown) {
 		// Opening a named pipe would wait for a writer for ever; a folder holds no settings.
