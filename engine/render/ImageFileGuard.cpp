@@ -7,7 +7,10 @@
 #include <utility>
 
 std::string ImageFileGuard::check(std::vector<unsigned char>& bytes) {
-	dropEmptyPngDataChunks(bytes);
+	const std::string png = mendPng(bytes);
+	if (!png.empty()) {
+		return png;
+	}
 	const std::string jpeg = jpegProblem(bytes);
 	if (!jpeg.empty()) {
 		return jpeg;
@@ -28,21 +31,28 @@ uint32_t bigEndian32(const unsigned char* bytes) {
 } // namespace
 
 // The decoder copies each IDAT chunk into a buffer that it allocates at the first non-empty one, so
-// an empty first IDAT makes it copy nothing from a null pointer. Empty chunks carry no data.
-void ImageFileGuard::dropEmptyPngDataChunks(std::vector<unsigned char>& bytes) {
+// an empty first IDAT makes it copy nothing from a null pointer; empty chunks carry no data. It
+// also grows that buffer to a chunk's stated length before reading it, so a file cut inside a chunk
+// that states gigabytes has it take them first, only to fail for want of data.
+std::string ImageFileGuard::mendPng(std::vector<unsigned char>& bytes) {
 	static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 	if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, sizeof signature) != 0) {
-		return;
+		return std::string();
 	}
-	// A chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check sum.
+	// A chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check sum. The decoder stops
+	// at IEND, and so does the walk.
 	std::vector<size_t> emptyDataChunks;
 	size_t at = sizeof signature;
-	while (bytes.size() - at >= 12) {
+	while (bytes.size() - at >= 12 && std::memcmp(&bytes[at + 4], "IEND", 4) != 0) {
 		const size_t length = bigEndian32(&bytes[at]);
+		const bool data = std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
 		if (length > bytes.size() - at - 12) {
+			if (data) {
+				return "a data chunk of the PNG runs past the end of the file";
+			}
 			break;
 		}
-		if (length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
+		if (length == 0 && data) {
 			emptyDataChunks.push_back(at);
 		}
 		at += 12 + length;
@@ -52,6 +62,7 @@ void ImageFileGuard::dropEmptyPngDataChunks(std::vector<unsigned char>& bytes) {
 		const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(*chunk);
 		bytes.erase(first, first + 12);
 	}
+	return std::string();
 }
 
 // The decoder builds a Huffman table without checking that it holds at most the 256 codes its

@@ -66,6 +66,11 @@ struct Decoded {
 	}
 };
 
+Bytes statedLength(Bytes png, size_t chunk, uint32_t length) {
+	put32(png, chunk, length);
+	return png;
+}
+
 Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 Bytes replacedAt(Bytes bytes, size_t at, unsigned char value) {
@@ -140,6 +145,10 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	const size_t firstData = chunkOffset(png, "IDAT");
 	const size_t pngEnd = chunkOffset(png, "IEND");
 	ASSERT_LT(firstData, pngEnd);
+	const uint32_t dataLength = get32(png, firstData);
+	// Bytes after the first IDAT chunk: the rest of its file.
+	const size_t pngRest = png.size() - (firstData + 12 + dataLength);
+	const char* const pngTooShort = "could not be decoded: a data chunk of the PNG runs past the end of the file";
 
 	// A baseline JPEG: its scan starts at 593, decodes its first component with the tables of
 	// selector byte 599 (DC 0, AC 0), and the picture ends at 615.
@@ -176,6 +185,12 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	                emptyDataChunk),
 	     "", png},
 	    {"empty IDAT after the data", insertedAt(png, pngEnd, emptyDataChunk), "", png},
+	    // The decoder takes the memory an IDAT chunk states before it finds the file too short.
+	    {"an IDAT stating 2 GB", statedLength(png, firstData, 0x80000000u), pngTooShort, {}},
+	    {"an IDAT running one byte past the end", statedLength(png, firstData, dataLength + uint32_t(pngRest) + 1),
+	     pngTooShort,
+	     {}},
+	    {"what looks like a cut IDAT after the end", joined(png, {0, 0, 1, 0, 'I', 'D', 'A', 'T'}), "", png},
 
 	    {"a table of 257 codes before the frame", insertedAt(jpeg, 20, largeTable), tooManyCodes, {}},
 	    {"a table of 256 codes", insertedAt(jpeg, 20, jpegSegment(0xc4, huffmanTable(0x00, 1, 255))), "", jpeg},
@@ -210,9 +225,18 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 // Each failure is explained by its own file: the decoder keeps its last reason, and some of its
 // failures set none.
 TEST(TextureDecode, FailureReasonsBelongToTheFileAtHand) {
-	Bytes hugeDataChunk = pngBytes(2, 2, 1);
-	// An IDAT length past 2^31 ends the decoder without a reason of its own.
-	put32(hugeDataChunk, chunkOffset(hugeDataChunk, "IDAT"), 0x80000000u);
+	// A deflate block of the reserved type ends the decoder without a reason of its own. (The
+	// decoder does not check the chunks' check sums, so they are left 0.)
+	const auto chunk = [](const char* type, const Bytes& data) {
+		Bytes bytes(8, 0);
+		put32(bytes, 0, static_cast<uint32_t>(data.size()));
+		std::copy(type, type + 4, bytes.begin() + 4);
+		return joined(joined(bytes, data), Bytes(4, 0));
+	};
+	const Bytes reservedBlock = joined(joined(joined(Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'},
+	                                                 chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0})),
+	                                          chunk("IDAT", {0x78, 0x01, 0x07})),
+	                                   chunk("IEND", {}));
 	Bytes onlyEmptyData = pngBytes(2, 2, 1);
 	const size_t data = chunkOffset(onlyEmptyData, "IDAT");
 	onlyEmptyData.erase(onlyEmptyData.begin() + static_cast<std::ptrdiff_t>(data),
@@ -226,15 +250,15 @@ TEST(TextureDecode, FailureReasonsBelongToTheFileAtHand) {
 	} files[] = {
 	    {"text", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
 	     "could not be decoded: unknown image type"},
-	    {"IDAT length past 2^31", hugeDataChunk, "could not be decoded: unknown reason"},
+	    {"a reserved deflate block", reservedBlock, "could not be decoded: unknown reason"},
 	    {"nothing", Bytes(), "could not be decoded: unknown image type"},
-	    {"IDAT length past 2^31 again", hugeDataChunk, "could not be decoded: unknown reason"},
+	    {"a reserved deflate block again", reservedBlock, "could not be decoded: unknown reason"},
 	    {"only an empty IDAT", onlyEmptyData, "could not be decoded: no IDAT"},
 	    // The decoder passes a grey map whose height is not a number as a picture of no rows.
 	    {"no rows", Bytes{'P', '5', '\n', '7', '\\', ' ', '5', '\n', '2', '5', '5', '\n', 'd', 'd', 'd'},
 	     "could not be decoded: it has no pixels"},
 	    {"a good file between", pngBytes(2, 2, 1), ""},
-	    {"IDAT length past 2^31 after a good file", hugeDataChunk, "could not be decoded: unknown reason"},
+	    {"a reserved deflate block after a good file", reservedBlock, "could not be decoded: unknown reason"},
 	};
 	for (const auto& f : files) {
 		SCOPED_TRACE(f.name);
