@@ -67,10 +67,11 @@ std::string ImageFileGuard::mendPng(std::vector<unsigned char>& bytes) {
 
 // The decoder builds a Huffman table without checking that it holds at most the 256 codes its
 // arrays have room for, and decodes a scan with whatever tables it names, defined or not (an
-// undefined one is uninitialised memory, which it indexes with or multiplies by). The markers are walked as the
-// decoder walks them. Where the walk cannot tell what the decoder does (after a scan, or between
-// segments), it goes on rather than stopping, so that no table or scan the decoder reaches is
-// missed; where it sees more than the decoder, the decoder has refused the file before.
+// undefined one is uninitialised memory, which it indexes with or multiplies by). The markers are
+// walked as the decoder walks them. Where the walk cannot tell what the decoder does (after a
+// scan, or between segments), it goes on rather than stopping, so that no table or scan the
+// decoder reaches is missed; where it sees more than the decoder, the decoder has refused the file
+// before.
 std::string ImageFileGuard::jpegProblem(const std::vector<unsigned char>& bytes) {
 	constexpr unsigned none = 0xff;
 	size_t at = 0;

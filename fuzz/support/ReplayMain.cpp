@@ -3,9 +3,9 @@
 // name printed first so that a crash names its input. A folder that is not there is passed over,
 // but a harness without any input fails: every harness has its seed corpus.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -71,7 +71,9 @@ Bytes statedLength(Bytes png, size_t chunk, uint32_t length) {
 	return png;
 }
 
-Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes toBytes(const std::string& text) {
+	return Bytes(text.begin(), text.end());
+}
 
 Bytes replacedAt(Bytes bytes, size_t at, unsigned char value) {
 	bytes.at(at) = value;
@@ -187,7 +189,8 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	    {"empty IDAT after the data", insertedAt(png, pngEnd, emptyDataChunk), "", png},
 	    // The decoder takes the memory an IDAT chunk states before it finds the file too short.
 	    {"an IDAT stating 2 GB", statedLength(png, firstData, 0x80000000u), pngTooShort, {}},
-	    {"an IDAT running one byte past the end", statedLength(png, firstData, dataLength + uint32_t(pngRest) + 1),
+	    {"an IDAT running one byte past the end",
+	     statedLength(png, firstData, dataLength + uint32_t(pngRest) + 1),
 	     pngTooShort,
 	     {}},
 	    {"what looks like a cut IDAT after the end", joined(png, {0, 0, 1, 0, 'I', 'D', 'A', 'T'}), "", png},
@@ -205,11 +208,14 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	    {"a progressive DC scan naming AC tables defined later", progressive, "", progressive},
 	    {"a progressive AC scan with a table never defined", replacedAt(progressive, 269, 0x03), undefinedTable, {}},
 	    // The frame gives each component its quantization table, at 166 for the first one.
-	    {"a scan of a component whose quantization table is never defined", replacedAt(jpeg, 166, 2),
+	    {"a scan of a component whose quantization table is never defined",
+	     replacedAt(jpeg, 166, 2),
 	     undefinedQuantization,
 	     {}},
-	    {"a progressive component never scanned, its quantization table never defined", unscanned,
-	     "could not be decoded: a component of the JPEG uses a quantization table that is not defined", {}},
+	    {"a progressive component never scanned, its quantization table never defined",
+	     unscanned,
+	     "could not be decoded: a component of the JPEG uses a quantization table that is not defined",
+	     {}},
 
 	    {"a PGM width past an int", toBytes("P5\n2147483648 1\n255\nx"), longNumber, {}},
 	    {"a PPM height past an int after a comment", toBytes("P6 1\n# 1\n99999999999 255\nxyz"), longNumber, {}},
