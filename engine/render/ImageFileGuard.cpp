@@ -40,27 +40,29 @@ std::string ImageFileGuard::mendPng(std::vector<unsigned char>& bytes) {
 		return std::string();
 	}
 	// A chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check sum. The decoder stops
-	// at IEND, and so does the walk.
-	std::vector<size_t> emptyDataChunks;
+	// at IEND, and so does the walk; past the end of the file it reads zeros, so a chunk needs only
+	// its length and type to be read, and a check sum may be cut off.
+	std::vector<std::pair<size_t, size_t>> emptyDataChunks; // where, and how many bytes
 	size_t at = sizeof signature;
-	while (bytes.size() - at >= 12 && std::memcmp(&bytes[at + 4], "IEND", 4) != 0) {
+	while (bytes.size() - at >= 8 && std::memcmp(&bytes[at + 4], "IEND", 4) != 0) {
 		const size_t length = bigEndian32(&bytes[at]);
 		const bool data = std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
-		if (length > bytes.size() - at - 12) {
+		if (length > bytes.size() - at - 8) {
 			if (data) {
 				return "a data chunk of the PNG runs past the end of the file";
 			}
 			break;
 		}
+		const size_t size = std::min(12 + length, bytes.size() - at);
 		if (length == 0 && data) {
-			emptyDataChunks.push_back(at);
+			emptyDataChunks.emplace_back(at, size);
 		}
-		at += 12 + length;
+		at += size;
 	}
 	// Back to front, so that the offsets still ahead stay valid.
 	for (auto chunk = emptyDataChunks.rbegin(); chunk != emptyDataChunks.rend(); ++chunk) {
-		const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(*chunk);
-		bytes.erase(first, first + 12);
+		const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(chunk->first);
+		bytes.erase(first, first + static_cast<std::ptrdiff_t>(chunk->second));
 	}
 	return std::string();
 }

@@ -135,8 +135,10 @@ unsigned char* Texture::decodeImage(std::vector<unsigned char> bytes, int maxSid
 	w = h = c = 0;
 	unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &c, 0);
 	if (pixels == nullptr) {
+		// An unknown PNG chunk's reason begins with its type, which may begin with a zero byte.
 		const char* reason = stbi_failure_reason();
-		problem = std::string("could not be decoded: ") + (reason != nullptr ? reason : "unknown reason");
+		problem =
+		    std::string("could not be decoded: ") + (reason != nullptr && *reason != '\0' ? reason : "unknown reason");
 		return nullptr;
 	}
 	if (w <= 0 || h <= 0) {

@@ -71,6 +71,10 @@ Bytes statedLength(Bytes png, size_t chunk, uint32_t length) {
 	return png;
 }
 
+Bytes cutAt(const Bytes& bytes, size_t size) {
+	return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
 Bytes toBytes(const std::string& text) {
 	return Bytes(text.begin(), text.end());
 }
@@ -147,9 +151,6 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	const size_t firstData = chunkOffset(png, "IDAT");
 	const size_t pngEnd = chunkOffset(png, "IEND");
 	ASSERT_LT(firstData, pngEnd);
-	const uint32_t dataLength = get32(png, firstData);
-	// Bytes after the first IDAT chunk: the rest of its file.
-	const size_t pngRest = png.size() - (firstData + 12 + dataLength);
 	const char* const pngTooShort = "could not be decoded: a data chunk of the PNG runs past the end of the file";
 
 	// A baseline JPEG: its scan starts at 593, decodes its first component with the tables of
@@ -190,10 +191,19 @@ TEST(TextureDecodeDeathTest, FilesTheDecoderStumblesOverAreMendedOrRefused) {
 	    // The decoder takes the memory an IDAT chunk states before it finds the file too short.
 	    {"an IDAT stating 2 GB", statedLength(png, firstData, 0x80000000u), pngTooShort, {}},
 	    {"an IDAT running one byte past the end",
-	     statedLength(png, firstData, dataLength + uint32_t(pngRest) + 1),
+	     statedLength(png, firstData, uint32_t(png.size() - firstData - 8) + 1),
 	     pngTooShort,
 	     {}},
 	    {"what looks like a cut IDAT after the end", joined(png, {0, 0, 1, 0, 'I', 'D', 'A', 'T'}), "", png},
+	    // Past the end the decoder reads zeros: a chunk whose check sum is cut off is still read.
+	    {"an IDAT stating 2 GB, its check sum cut off", cutAt(statedLength(png, firstData, 0x80000000u), firstData + 11),
+	     pngTooShort,
+	     {}},
+	    // Once it is dropped the file ends, and the decoder reads a chunk of type 0: its reason begins
+	    // with that type, a zero byte, and so reads as empty.
+	    {"an empty first IDAT, its check sum cut off", joined(cutAt(png, firstData), {0, 0, 0, 0, 'I', 'D', 'A', 'T'}),
+	     "could not be decoded: unknown reason",
+	     {}},
 
 	    {"a table of 257 codes before the frame", insertedAt(jpeg, 20, largeTable), tooManyCodes, {}},
 	    {"a table of 256 codes", insertedAt(jpeg, 20, jpegSegment(0xc4, huffmanTable(0x00, 1, 255))), "", jpeg},
