@@ -17,6 +17,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-open-sans
   xvfb xauth xdotool mesa-utils imagemagick sox
+  # Fuzzing (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and the symbolizer
+  # that names the frames of a finding.
+  clang libclang-rt-14-dev llvm
 )
 
 if [ "${1:-}" = "--list" ]; then

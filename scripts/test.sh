@@ -39,3 +39,8 @@ if [ "$sanitize" = 1 ]; then
   configure build-sanitize -DVESK_SANITIZE=ON
   run_suite build-sanitize
 fi
+
+if [ "$sanitize" = 1 ]; then
+  echo "== fuzzing the readers of outside files, briefly"
+  scripts/fuzz.sh --brief
+fi

@@ -6,7 +6,10 @@
 
 #include <json/json.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -53,21 +56,45 @@ std::string readString(const Json::Value& object, const char* key, const std::st
 } // namespace
 
 void Configuration::load(const std::string& path) {
-	if (!fileExists(path)) {
+	namespace fs = std::filesystem;
+	std::error_code ignored;
+	const fs::file_type type = fs::status(path, ignored).type();
+	if (type == fs::file_type::not_found) {
 		fullscreen = false;
 		resolution = Resolution();
 		fps = defaultFps;
-		save(path);
-	}
-	if (!createFileIfMissing(path)) {
+		std::string reason;
+		if (!write(path, reason)) {
+			Log::warn("\"" + path + "\": the default settings cannot be written: " + reason);
+		}
+		// Reports a file that could not be created (it is there if the defaults were written); the
+		// read below then reports that it cannot be opened, and the defaults stand.
+		createFileIfMissing(path);
+	} else if (type != fs::file_type::regular && type != fs::file_type::none && type != fs::file_type::unknown) {
+		// Opening a named pipe would wait for a writer for ever; a folder holds no settings.
+		Log::error("\"" + path + "\" is not a regular file; it is left alone and the default settings are used.");
+		useDefaults(path);
 		return;
 	}
 
 	const std::string text = readFile(path);
+	if (text.empty() && !fileExists(path)) {
+		// Nothing could be read, and readFile has said so: there is no text to parse. The file is
+		// left as it is, whatever it holds.
+		useDefaults(path);
+		return;
+	}
+	loadText(text, path);
+}
+
+void Configuration::loadText(const std::string& text, const std::string& path) {
 	Json::Value root;
 	std::string errors;
 	if (!parseJson(text, root, errors)) {
 		Log::error("JSON parse failed: " + errors);
+		// With the error switch off the program goes on: with the defaults, as for a file without
+		// keys, never with a tick rate of 0 and no gains.
+		useDefaults(path);
 		return;
 	}
 	if (!root.isObject() && !root.isNull()) {
@@ -79,6 +106,12 @@ void Configuration::load(const std::string& path) {
 	if (rngSeed < 0) {
 		rngSeed = static_cast<int>(std::time(nullptr));
 	}
+}
+
+void Configuration::useDefaults(const std::string& path) {
+	const Json::Value none;
+	readFields(none, path);
+	readGains(none, path);
 }
 
 void Configuration::readFields(const Json::Value& root, const std::string& path) {
@@ -94,9 +127,11 @@ void Configuration::readFields(const Json::Value& root, const std::string& path)
 	}
 
 	fps = readDouble(root, "fps", defaultFps, path);
-	// A tick rate of 0 or less would make the loop wait forever for its next tick.
-	if (!(fps > 0)) {
-		Log::warn("\"" + path + "\": \"fps\" must be above 0; " + formatJsonNumber(defaultFps) + " is used.");
+	// A rate near 0 would make the loop wait for ever for its next tick, and a huge one would make
+	// the frame duration 0 and the step's correction meaningless.
+	if (!(fps >= minFps && fps <= maxFps)) {
+		Log::warn("\"" + path + "\": \"fps\" must be from " + formatJsonNumber(minFps) + " to " + formatJsonNumber(maxFps) +
+		          "; " + formatJsonNumber(defaultFps) + " is used.");
 		fps = defaultFps;
 	}
 	rngSeed = readInt(root, "rngSeed", 0, path, "rngSeed");
@@ -124,11 +159,26 @@ void Configuration::readGains(const Json::Value& root, const std::string& path) 
 			Log::warn("\"" + path + "\": the gain \"" + name + "\" is not a number and is ignored.");
 			continue;
 		}
-		gain[name] = value.asFloat();
+		// A gain is a fraction of full volume. OpenAL refuses a negative one, and a number beyond
+		// a float's range would become infinite: both are clamped, in double precision.
+		const double number = value.asDouble();
+		if (!(number >= 0 && number <= 1)) {
+			const float clamped = number > 1 ? 1.f : 0.f;
+			Log::warn("\"" + path + "\": the gain \"" + name + "\" must be from 0 to 1; " + formatJsonNumber(clamped) +
+			          " is used.");
+			gain[name] = clamped;
+			continue;
+		}
+		gain[name] = static_cast<float>(number);
 	}
 }
 
 void Configuration::save(const std::string& path) const {
+	std::string ignored;
+	write(path, ignored);
+}
+
+bool Configuration::write(const std::string& path, std::string& reason) const {
 	Json::Value root(Json::objectValue);
 	root["fullscreen"] = fullscreen;
 	root["resolution"]["x"] = static_cast<Json::UInt>(resolution.x);
@@ -146,11 +196,22 @@ void Configuration::save(const std::string& path) const {
 
 	std::ofstream file(path, std::ios::trunc);
 	if (!file.is_open()) {
-		return;
+		const int openError = errno;
+		const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+		std::error_code ignored;
+		if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
+			reason = "the folder \"" + folder.string() + "\" does not exist";
+		} else if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+			reason = "\"" + folder.string() + "\" is not a folder";
+		} else {
+			reason = std::strerror(openError);
+		}
+		return false;
 	}
 	// The builder's defaults: styled, tab-indented, members in ascending key order.
 	Json::StreamWriterBuilder builder;
 	const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
 	writer->write(root, &file);
 	file << '\n';
+	return true;
 }

@@ -109,6 +109,9 @@ void Game::performGameLoop() {
 	// The previous tick's frame duration; 0 before the first tick, so the first pass ticks.
 	const double frameDuration = vesk::step.targetFrameDuration;
 	if (accumulator < frameDuration) {
+		// Events are taken on every pass, however far off the next tick is, so the window keeps
+		// answering; what they change waits in Keyboard and Mouse for that tick.
+		glfwPollEvents();
 		return;
 	}
 	// One tick at most: time owed beyond it waits for the next passes.

@@ -74,7 +74,7 @@ public:
 	void addSplash(Scene_Splash* splash);
 
 	// One loop pass: runs at most one tick, when the time owed reaches the previous tick's frame
-	// duration (the first pass always ticks). Never sleeps.
+	// duration (the first pass always ticks). Polls GLFW's events on every pass. Never sleeps.
 	void performGameLoop();
 	// The per-tick logic: the frame counter, then the current scene while input is active.
 	void update(Step* step) override;

@@ -36,6 +36,8 @@ bool hmdPresent = false;
 
 namespace {
 
+const std::string configPath = "data/config.json";
+
 void createDataFolders() {
 	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
 		// A folder that exists already, or cannot be made, is passed over.
@@ -84,6 +86,37 @@ void chooseMonitor() {
 	monitor = monitors[Configuration.monitor];
 }
 
+// A window can be no larger than the current mode of the monitor it is centred on (X refuses, or
+// worse, much larger ones), and GLFW refuses a side of 0 or less. 0 by 0 keeps its meaning, nine
+// tenths of the primary monitor; any other size out of range is reported and replaced by it.
+// Needs chooseMonitor first.
+void checkResolution() {
+	auto& resolution = Configuration.resolution;
+	const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+	if ((resolution.x == 0 && resolution.y == 0) || mode == nullptr) {
+		return;
+	}
+	const struct {
+		const char* key;
+		int value;
+		int largest;
+		const char* side;
+	} sides[] = {{"resolution.x", resolution.x, mode->width, "width"},
+	             {"resolution.y", resolution.y, mode->height, "height"}};
+	bool fits = true;
+	for (const auto& side : sides) {
+		if (side.value < 1 || side.value > side.largest) {
+			Log::warn("\"" + configPath + "\": \"" + side.key + "\" must be from 1 to " + std::to_string(side.largest) +
+			          ", the monitor's " + side.side + "; nine tenths of the monitor is used.");
+			fits = false;
+		}
+	}
+	if (!fits) {
+		resolution.x = 0;
+		resolution.y = 0;
+	}
+}
+
 void installInputCallbacks(GLFWwindow* target) {
 	glfwSetKeyCallback(target, keyCallback);
 	glfwSetMouseButtonCallback(target, mouseButtonCallback);
@@ -129,7 +162,7 @@ void initOVR() {
 void initialize() {
 	resetTickState();
 	createDataFolders();
-	Configuration.load("data/config.json");
+	Configuration.load(configPath);
 	title = Configuration.title;
 	if (Configuration.useLibOVR) {
 		initOVR();
@@ -140,6 +173,9 @@ void initialize() {
 		std::exit(1);
 	}
 	requireMonitor();
+	// The monitor is chosen first, so that the window size is checked against the one it goes on.
+	chooseMonitor();
+	checkResolution();
 
 	if (Configuration.resolution.x == 0 && Configuration.resolution.y == 0) {
 		const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
@@ -163,7 +199,6 @@ void initialize() {
 		}
 	}
 
-	chooseMonitor();
 	window = initWindow();
 	glfwMakeContextCurrent(window);
 

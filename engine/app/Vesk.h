@@ -32,7 +32,8 @@ extern ovrSession* hmdSession;
 extern ovrHmdDesc hmdDescription;
 extern bool hmdPresent;
 
-// Engine start-up: call before anything else of the engine. Throws std::runtime_error carrying
+// Engine start-up: call before anything else of the engine. A configured window size that the
+// monitor cannot show is reported and replaced by nine tenths of the monitor. Throws std::runtime_error carrying
 // "monitor error" when there is no monitor and "some sort of window error?" when the window
 // cannot be made; exits with status 1 when GLFW cannot start.
 void initialize();

@@ -4,6 +4,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -20,20 +21,58 @@ OpenAL_Buffer::OpenAL_Buffer(const char* path) : NodeResource(true) {
 		Log::warn("Sound file \"" + std::string(path) + "\" could not be opened: " + sf_strerror(nullptr));
 		return;
 	}
-	// The sample count is an int, and so is the size in bytes that OpenAL takes: a longer file
-	// would wrap around.
-	if (info.channels <= 0 || info.frames > INT_MAX / 2 / info.channels) {
-		Log::warn("Sound file \"" + std::string(path) + "\" is too long to load");
-		sf_close(file);
+	samples = decode(file, info, path, sampleCount);
+	sf_close(file);
+	if (samples == nullptr) {
 		return;
 	}
-	sampleCount = static_cast<int>(info.frames * info.channels);
 	sampleRate = info.samplerate;
-	samples = static_cast<int16_t*>(calloc(static_cast<size_t>(sampleCount), 2));
-	sf_read_short(file, samples, sampleCount);
-	sf_close(file);
 	format = info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 	alBufferData(bufferId, format, samples, sampleCount * 2, sampleRate);
+}
+
+int16_t* OpenAL_Buffer::decode(SNDFILE* file, const SF_INFO& info, const std::string& name, int& count) {
+	count = 0;
+	// The sample count is an int, and so is the size in bytes that OpenAL takes: a longer file
+	// would wrap around.
+	if (info.channels <= 0 || info.frames < 0 || info.frames > INT_MAX / 2 / info.channels) {
+		Log::warn("Sound file \"" + name + "\" is too long to load");
+		return nullptr;
+	}
+	const sf_count_t promised = info.frames;
+	const size_t channels = static_cast<size_t>(info.channels);
+	// The header's length is only a promise (a file cut short holds less): memory grows with what
+	// is actually decoded rather than being taken for the promise at once.
+	sf_count_t capacity = std::min<sf_count_t>(promised, 65536);
+	int16_t* decoded = nullptr;
+	sf_count_t frames = 0;
+	while (frames < promised) {
+		if (frames == capacity || decoded == nullptr) {
+			capacity = std::min(promised, std::max<sf_count_t>(capacity, frames * 2));
+			auto* grown = static_cast<int16_t*>(realloc(decoded, static_cast<size_t>(capacity) * channels * 2));
+			if (grown == nullptr) {
+				break;
+			}
+			decoded = grown;
+		}
+		const sf_count_t read =
+		    sf_readf_short(file, decoded + static_cast<size_t>(frames) * channels, capacity - frames);
+		if (read <= 0) {
+			break;
+		}
+		frames += read;
+	}
+	if (frames < promised) {
+		Log::warn("Sound file \"" + name +
+		          "\" holds fewer samples than its header says: " + std::to_string(frames * info.channels) + " of " +
+		          std::to_string(promised * info.channels) + " are decoded");
+	}
+	if (frames == 0) {
+		free(decoded);
+		return nullptr;
+	}
+	count = static_cast<int>(frames * info.channels);
+	return decoded;
 }
 
 OpenAL_Buffer::~OpenAL_Buffer() {

@@ -1,14 +1,18 @@
 #pragma once
 // OpenAL_Buffer: a whole sound file decoded with libsndfile into 16-bit samples and handed to one
 // OpenAL buffer. The samples stay in memory for the buffer's life (streams cut chunks from them).
-// A file that cannot be opened gives a warning and an empty buffer.
+// A file that cannot be opened gives a warning and an empty buffer; one that ends before the
+// length its header gives is kept as far as it goes, with a warning.
+// Depends on OpenAL, libsndfile and the log functions.
 
 #include "audio/NodeOpenAL.h"
 #include "core/NodeResource.h"
 
 #include <AL/al.h>
+#include <sndfile.h>
 
 #include <cstdint>
+#include <string>
 
 VESK_AUDIO_SECOND_NODE_BEGIN
 class OpenAL_Buffer : public virtual NodeOpenAL, public virtual NodeResource {
@@ -20,7 +24,7 @@ public:
 	int sampleRate = 0;
 	// Stereo for two channels; every other channel count is sent as mono.
 	ALenum format = AL_FORMAT_MONO16;
-	// The whole decoded file (calloc'd, zero-filled); null when empty.
+	// The whole decoded file (allocated with malloc, released with free); null when empty.
 	int16_t* samples = nullptr;
 
 	// A null path makes an empty buffer.
@@ -29,5 +33,11 @@ public:
 
 	// The channel count OpenAL sees in format.
 	int formatChannels() const;
+
+	// Decodes an open file into interleaved 16-bit samples: as many as it really holds, at most
+	// what its header promises. A file that holds fewer is warned about and kept as far as it
+	// goes; one longer than OpenAL takes is refused before reading. Returns the samples (malloc)
+	// or null when there are none; count gets their number. name only names the file in messages.
+	static int16_t* decode(SNDFILE* file, const SF_INFO& info, const std::string& name, int& count);
 };
 VESK_AUDIO_SECOND_NODE_END

@@ -16,6 +16,11 @@ OpenAL_SoundStream::OpenAL_SoundStream(const char* path, bool positional, int sa
 	source->buffer->incrementReferenceCount();
 
 	const std::string name = path == nullptr ? std::string() : std::string(path);
+	if (file()->sampleCount <= 0) {
+		// Every play would hand OpenAL chunks of nothing at a rate of 0, which it refuses.
+		Log::warn("Sound stream \"" + name + "\" will not play: it holds no sound");
+		return;
+	}
 	if (numBuffers < 1) {
 		Log::warn("Sound stream \"" + name + "\" will not play: it needs at least one buffer, not " +
 		          std::to_string(numBuffers));

@@ -29,7 +29,8 @@ public:
 	// The stream is feeding its source.
 	bool streaming = false;
 
-	// A stream whose chunk size or buffer count cannot work is reported here and never plays.
+	// A stream without sound, or whose chunk size or buffer count cannot work, is reported here
+	// and never plays.
 	OpenAL_SoundStream(const char* path, bool positional, int samplesPerBuffer, int numBuffers, std::string category);
 	~OpenAL_SoundStream() override;
 

@@ -1,8 +1,13 @@
 #include "render/Texture.h"
 
 #include "core/Log.h"
+#include "render/ImageFileGuard.h"
 
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -67,20 +72,108 @@ void Texture::unload() {
 	NodeResource::unload();
 }
 
-void Texture::loadImageData() {
-	unloadImageData();
-	stbi_set_flip_vertically_on_load(0);
+namespace {
+
+// The whole file as bytes. Only regular files are opened: a named pipe would wait for a writer.
+bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& problem) {
+	std::error_code ignored;
+	if (!std::filesystem::is_regular_file(path, ignored)) {
+		problem = std::filesystem::exists(path, ignored) ? "it is not a regular file" : "the file does not exist";
+		return false;
+	}
+	std::ifstream file(path, std::ios::binary);
+	if (!file.is_open()) {
+		problem = "the file cannot be opened";
+		return false;
+	}
+	bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+	if (file.bad()) {
+		problem = "the file cannot be read";
+		return false;
+	}
+	return true;
+}
+
+} // namespace
+
+unsigned char* Texture::decodeImage(std::vector<unsigned char> bytes, int maxSide, int& width, int& height,
+                                    int& channels, std::string& problem) {
+	width = height = channels = 0;
+	if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+		problem = "could not be decoded: the file is too large";
+		return nullptr;
+	}
+	// Files on which the decoder itself would go wrong are mended or refused first.
+	const std::string refused = ImageFileGuard::check(bytes);
+	if (!refused.empty()) {
+		problem = "could not be decoded: " + refused;
+		return nullptr;
+	}
+	const int size = static_cast<int>(bytes.size());
+	// A picture larger than the driver takes would decode (hundreds of megabytes), and then its
+	// upload would fail and leave a texture of no size: it is refused before decoding, from its
+	// header, and once more by its decoded size.
+	const auto tooLarge = [&](int w, int h) {
+		// The header of a picture stored top row first gives its height negative.
+		const long long width = std::llabs(w);
+		const long long height = std::llabs(h);
+		if (maxSide <= 0 || (width <= maxSide && height <= maxSide)) {
+			return false;
+		}
+		problem = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+		          std::to_string(maxSide) + " a side that the graphics driver takes; it is left empty";
+		return true;
+	};
 	int w = 0, h = 0, c = 0;
-	data = stbi_load(src.c_str(), &w, &h, &c, 0);
-	if (data == nullptr) {
-		// Left empty: the texture still loads, as a 0 x 0 texture, and the file is named.
-		w = h = c = 0;
+	if (stbi_info_from_memory(bytes.data(), size, &w, &h, &c) && tooLarge(w, h)) {
+		return nullptr;
+	}
+	// The decoder keeps its last failure's reason and not every failure sets a new one: cleared,
+	// so that a failure is never explained by an earlier one.
+	stbi__g_failure_reason = nullptr;
+	stbi_set_flip_vertically_on_load(0);
+	w = h = c = 0;
+	unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &c, 0);
+	if (pixels == nullptr) {
+		// An unknown PNG chunk's reason begins with its type, which may begin with a zero byte.
 		const char* reason = stbi_failure_reason();
-		Log::error("Texture \"" + src + "\" could not be decoded: " + (reason != nullptr ? reason : "unknown reason"));
+		problem =
+		    std::string("could not be decoded: ") + (reason != nullptr && *reason != '\0' ? reason : "unknown reason");
+		return nullptr;
+	}
+	if (w <= 0 || h <= 0) {
+		// A header of no rows or columns passes the decoder as a picture.
+		stbi_image_free(pixels);
+		problem = "could not be decoded: it has no pixels";
+		return nullptr;
+	}
+	if (tooLarge(w, h)) {
+		stbi_image_free(pixels);
+		return nullptr;
 	}
 	width = w;
 	height = h;
 	channels = c;
+	return pixels;
+}
+
+void Texture::loadImageData() {
+	unloadImageData();
+	width = height = channels = 0;
+	std::vector<unsigned char> bytes;
+	std::string problem;
+	if (readImageFile(src, bytes, problem)) {
+		// Without a current context the query leaves 0: no limit is known, and none is applied.
+		GLint maxSide = 0;
+		glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+		data = decodeImage(std::move(bytes), maxSide, width, height, channels, problem);
+	} else {
+		problem = "could not be decoded: " + problem;
+	}
+	if (data == nullptr) {
+		// Left empty: the texture still loads, as a 0 x 0 texture, and the file is named.
+		Log::error("Texture \"" + src + "\" " + problem);
+	}
 	updateSizes();
 }
 

@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <vector>
 
 class Texture : public virtual NodeResource {
 public:
@@ -42,7 +43,8 @@ public:
 	virtual void bufferData();
 	// Defines the bound GL texture's level 0 from the size, channels and data (data may be null).
 	virtual void bufferDataFirst();
-	// Decodes src into data; an undecodable file is reported and leaves the texture empty.
+	// Decodes src into data; a file that cannot be decoded, or holds a picture larger than the
+	// current GL context takes, is reported and leaves the texture empty.
 	virtual void loadImageData();
 	// Frees data.
 	virtual void unloadImageData();
@@ -61,6 +63,13 @@ public:
 
 	// Recomputes numPixels and numBytes from width, height and channels.
 	void updateSizes();
+
+	// Decodes the bytes of an image file into tightly packed 8-bit pixels, top row first, with the
+	// file's own channel count. A picture wider or taller than maxSide (0: any size) is refused,
+	// before decoding when its header tells the size. Returns the pixels (allocated with malloc),
+	// or null and, in problem, what follows the texture's name in a report.
+	static unsigned char* decodeImage(std::vector<unsigned char> bytes, int maxSide, int& width, int& height,
+	                                  int& channels, std::string& problem);
 
 	// Nothing has been put in yet (no size and no channel count): uploads as a 0 x 0 texture.
 	bool isEmpty() const;

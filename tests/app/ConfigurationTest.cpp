@@ -2,6 +2,7 @@
 
 #include "support/LogCapture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +123,12 @@ TEST(ConfigurationTest, FileValuesAndTheirDefaults) {
 	     [](Settings& s) { s.fps = 30; }},
 	    {"whole real as integer", R"({"monitor": 1.0})", [](Settings& s) { s.monitor = 1; }},
 	    {"negative monitor kept for start-up", R"({"monitor": -2})", [](Settings& s) { s.monitor = -2; }},
+	    {"lowest tick rate and the ends of the gains", R"({"fps": 1, "gain": {"master": 0, "music": 1}})",
+	     [](Settings& s) {
+		     s.fps = 1;
+		     s.gain["master"] = 0.f;
+	     }},
+	    {"highest tick rate", R"({"fps": 1000})", [](Settings& s) { s.fps = 1000; }},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -159,8 +168,27 @@ TEST(ConfigurationTest, ValuesOfTheWrongKindWarnAndUseTheirDefaults) {
 	const Case cases[] = {
 	    {R"({"fps": "fast", "monitor": 1})", "\"fps\" is not a number; 60 is used.",
 	     [](Settings& s) { s.monitor = 1; }},
-	    {R"({"fps": 0})", "\"fps\" must be above 0; 60 is used.", nullptr},
-	    {R"({"fps": -30})", "\"fps\" must be above 0; 60 is used.", nullptr},
+	    // Outside 1 to 1000 ticks per second: a rate near 0 would leave the loop owing one tick for
+	    // ever, one near infinity would make the frame duration 0.
+	    {R"({"fps": 0})", "\"fps\" must be from 1 to 1000; 60 is used.", nullptr},
+	    {R"({"fps": -30})", "\"fps\" must be from 1 to 1000; 60 is used.", nullptr},
+	    {R"({"fps": 0.001})", "\"fps\" must be from 1 to 1000; 60 is used.", nullptr},
+	    {R"({"fps": 1e-300})", "\"fps\" must be from 1 to 1000; 60 is used.", nullptr},
+	    {R"({"fps": 0.999})", "\"fps\" must be from 1 to 1000; 60 is used.", nullptr},
+	    {R"({"fps": 1000.5})", "\"fps\" must be from 1 to 1000; 60 is used.", nullptr},
+	    {R"({"fps": 1e300})", "\"fps\" must be from 1 to 1000; 60 is used.", nullptr},
+	    // Gains are clamped to 0 to 1, compared before the conversion to float (1e39 is infinite there).
+	    {R"({"gain": {"music": 1e39, "sfx": 0.5}})", "the gain \"music\" must be from 0 to 1; 1 is used.",
+	     [](Settings& s) {
+		     s.gain["music"] = 1.f;
+		     s.gain["sfx"] = 0.5f;
+	     }},
+	    {R"({"gain": {"master": -1}})", "the gain \"master\" must be from 0 to 1; 0 is used.",
+	     [](Settings& s) { s.gain["master"] = 0.f; }},
+	    {R"({"gain": {"ambient": 1.0001}})", "the gain \"ambient\" must be from 0 to 1; 1 is used.",
+	     [](Settings& s) { s.gain["ambient"] = 1.f; }},
+	    {R"({"gain": {"voice": -1e-9}})", "the gain \"voice\" must be from 0 to 1; 0 is used.",
+	     [](Settings& s) { s.gain["voice"] = 0.f; }},
 	    {R"({"monitor": "second"})", "\"monitor\" is not a whole number; 0 is used.", nullptr},
 	    {R"({"rngSeed": 1e20})", "\"rngSeed\" is not a whole number; 0 is used.", nullptr},
 	    {R"({"resolution": {"x": "wide", "y": 600}})", "\"resolution.x\" is not a whole number; 0 is used.",
@@ -206,26 +234,30 @@ TEST(ConfigurationTest, ConvertibleValuesAreConverted) {
 	expectSame(expected, settings);
 }
 
-TEST(ConfigurationTest, SyntaxErrorIsReportedWithTheReadersTextAndChangesNothing) {
-	const std::string path = writeFile("broken.json", "{\"fps\": 30,\n\"title\": }\n");
+TEST(ConfigurationTest, SyntaxErrorIsReportedWithTheReadersTextAndTheDefaultsStand) {
+	const std::string text = "{\"fps\": 30,\n\"title\": }\n";
+	const std::string path = writeFile("broken.json", text);
 	LogCapture log;
 	Settings settings;
-	settings.title = "kept";
+	settings.title = "before";
+	settings.monitor = 3;
 	settings.load(path);
 
 	ASSERT_EQ(log.count(Log::Level::Error), 1u);
 	const std::string error = log.texts(Log::Level::Error)[0];
 	EXPECT_EQ(error.rfind("JSON parse failed: ", 0), 0u) << error;
 	EXPECT_NE(error.find("Line 2"), std::string::npos) << "the reader's own text names the place: " << error;
-	EXPECT_EQ(settings.title, "kept");
-	EXPECT_DOUBLE_EQ(settings.fps, 0);
+	// With the error switch off the program goes on, with what a file without keys gives: never a
+	// tick rate of 0 and no gains.
+	expectSame(defaults(), settings);
+	EXPECT_EQ(fileText(path), text);
 
 	// Nesting past the reader's limit, where the reader throws, is reported the same way.
 	log.clear();
 	settings.load(writeFile("deep.json", std::string(2000, '[') + std::string(2000, ']')));
 	ASSERT_EQ(log.count(Log::Level::Error), 1u);
 	EXPECT_EQ(log.texts(Log::Level::Error)[0].rfind("JSON parse failed: ", 0), 0u);
-	EXPECT_EQ(settings.title, "kept");
+	expectSame(defaults(), settings);
 }
 
 TEST(ConfigurationDeathTest, SyntaxErrorEndsTheProgramWhenErrorsDo) {
@@ -239,13 +271,136 @@ TEST(ConfigurationDeathTest, SyntaxErrorEndsTheProgramWhenErrorsDo) {
 	    "JSON parse failed: ");
 }
 
-TEST(ConfigurationTest, UncreatableFileIsReportedOnce) {
+namespace {
+
+// A settings file that cannot be used as it stands: how the test makes it, what is reported, and
+// what is at the path afterwards (nothing is written over what is there).
+struct FileProblem {
+	const char* name;
+	std::function<std::string()> make; // returns the path to load
+	bool unprivileged;                 // loaded by a process that may not read what others may not
+	testing::Matcher<std::vector<std::string>> errors;
+	testing::Matcher<std::vector<std::string>> warnings;
+	std::function<void(const std::string&)> afterwards;
+};
+
+std::string freshPath(const std::string& name) {
+	std::filesystem::create_directories(folder);
+	const std::string path = folder + "/" + name;
+	std::filesystem::remove_all(path);
+	return path;
+}
+
+void expectText(const std::string& path, const std::string& text) {
+	EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+	EXPECT_EQ(fileText(path), text) << path;
+}
+
+const std::string deepText = std::string(1001, '[') + std::string(1001, ']');
+
+std::string notRegular(const std::string& path) {
+	return "\"" + path + "\" is not a regular file; it is left alone and the default settings are used.";
+}
+
+// Root reads every file, so a test run by root gives up its rights before it tries an unreadable one.
+bool becomeUnprivileged() {
+	if (geteuid() != 0) {
+		return true;
+	}
+	return setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+// Loads the file and ends the process: with 0 when the reports and the settings are as expected.
+[[noreturn]] void loadInThisProcess(const FileProblem& problem, const std::string& path) {
+	alarm(10);
+	if (problem.unprivileged && !becomeUnprivileged()) {
+		std::fputs("could not give up root's rights\n", stderr);
+		std::exit(1);
+	}
 	LogCapture log;
 	Settings settings;
-	settings.load("no-such-folder/config.json");
-	EXPECT_EQ(log.texts(Log::Level::Error),
-	          std::vector<std::string>{"File \"no-such-folder/config.json\" could not be created."});
-	EXPECT_DOUBLE_EQ(settings.fps, 60);
+	settings.title = "before";
+	settings.fps = 0;
+	settings.load(path);
+	EXPECT_THAT(log.texts(Log::Level::Error), problem.errors);
+	EXPECT_THAT(log.texts(Log::Level::Warning), problem.warnings);
+	expectSame(defaults(), settings);
+	std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+} // namespace
+
+// Each case runs in its own process: a file nested too deeply used to end the program with an
+// exception, and a named pipe used to block for ever in open (the alarm turns a hang into a failure).
+TEST(ConfigurationDeathTest, FilesThatCannotBeUsedAreReportedLeftAloneAndTheDefaultsStand) {
+	using testing::ElementsAre;
+	using testing::HasSubstr;
+	using testing::IsEmpty;
+	using testing::StartsWith;
+	namespace fs = std::filesystem;
+	const FileProblem problems[] = {
+	    {"nested 1,001 deep", [] { return writeFile("deep.json", deepText); }, false,
+	     ElementsAre(AllOf(StartsWith("JSON parse failed: "), HasSubstr("Exceeded stackLimit"))), IsEmpty(),
+	     [](const std::string& path) { expectText(path, deepText); }},
+	    {"empty file", [] { return writeFile("empty.json", ""); }, false,
+	     ElementsAre(StartsWith("JSON parse failed: ")), IsEmpty(),
+	     [](const std::string& path) { expectText(path, ""); }},
+	    {"a folder",
+	     [] {
+		     const std::string path = freshPath("folder.json");
+		     fs::create_directories(path);
+		     return path;
+	     },
+	     false, ElementsAre(notRegular(folder + "/folder.json")), IsEmpty(),
+	     [](const std::string& path) { EXPECT_TRUE(fs::is_directory(path)); }},
+	    {"a named pipe",
+	     [] {
+		     const std::string path = freshPath("pipe.json");
+		     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+		     return path;
+	     },
+	     false, ElementsAre(notRegular(folder + "/pipe.json")), IsEmpty(),
+	     [](const std::string& path) { EXPECT_TRUE(fs::is_fifo(path)); }},
+	    // The file is missing and cannot be made: reported with the reason, then the read fails as
+	    // well, and the defaults stand.
+	    {"a missing folder", [] { return freshPath("absent") + "/config.json"; }, false,
+	     ElementsAre("File \"" + folder + "/absent/config.json\" could not be created.",
+	                 "File \"" + folder + "/absent/config.json\" could not be opened for reading."),
+	     ElementsAre("\"" + folder + "/absent/config.json\": the default settings cannot be written: the folder \"" +
+	                 folder + "/absent\" does not exist"),
+	     [](const std::string&) { EXPECT_FALSE(fs::exists(folder + "/absent")); }},
+	    {"a file in the folder's place",
+	     [] {
+		     writeFile("plain", "not a folder");
+		     return folder + "/plain/config.json";
+	     },
+	     false,
+	     ElementsAre("File \"" + folder + "/plain/config.json\" could not be created.",
+	                 "File \"" + folder + "/plain/config.json\" could not be opened for reading."),
+	     ElementsAre("\"" + folder + "/plain/config.json\": the default settings cannot be written: \"" + folder +
+	                 "/plain\" is not a folder"),
+	     [](const std::string&) { expectText(folder + "/plain", "not a folder"); }},
+	    // Write permission without read permission: this file used to be taken for a missing one,
+	    // and the defaults were written over the user's settings.
+	    {"a file that cannot be read",
+	     [] {
+		     const std::string path = writeFile("unreadable.json", R"({"fps": 30})");
+		     fs::permissions(folder, fs::perms::all);
+		     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+		     return path;
+	     },
+	     true, ElementsAre("File \"" + folder + "/unreadable.json\" could not be opened for reading."), IsEmpty(),
+	     [](const std::string& path) {
+		     fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
+		     expectText(path, R"({"fps": 30})");
+	     }},
+	};
+	for (const FileProblem& problem : problems) {
+		SCOPED_TRACE(problem.name);
+		const std::string path = problem.make();
+		EXPECT_EXIT(loadInThisProcess(problem, path), testing::ExitedWithCode(0), "");
+		problem.afterwards(path);
+	}
 }
 
 TEST(ConfigurationTest, SavedFileReadsBackTheSameSettings) {

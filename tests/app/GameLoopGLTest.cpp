@@ -18,11 +18,24 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+// GLFW's event poll, counted on its way through.
+namespace {
+int eventPolls = 0;
+} // namespace
+
+extern "C" void glfwPollEvents() {
+	static const auto real = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glfwPollEvents"));
+	eventPolls += 1;
+	real();
+}
 
 namespace {
 
@@ -119,7 +132,10 @@ TEST_F(GameLoopTest, TicksWhenTheOwedTimeReachesThePreviousFrameDuration) {
 		SCOPED_TRACE(testing::Message() << "pass at " << now / unit + pass.advance << "/512 s");
 		now += pass.advance * unit;
 		Configuration.fps = pass.fps;
+		const int polls = eventPolls;
 		game->performGameLoop();
+		// Every pass takes the window's events, whether it ticks or not, and only once.
+		EXPECT_EQ(eventPolls, polls + 1);
 		ticks += pass.ticks ? 1 : 0;
 		EXPECT_EQ(scene->updates, ticks);
 		EXPECT_EQ(scene->renders, ticks);

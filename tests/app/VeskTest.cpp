@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // A display always has a monitor, so the monitor list is wrapped: a test may pretend there are
 // none, or that the one monitor is listed several times.
@@ -51,11 +53,20 @@ extern "C" GLFWmonitor* glfwGetPrimaryMonitor() {
 	return pretendMonitorCount == 0 ? nullptr : real();
 }
 
-// GLEW and FreeType start on any display; these let a test make them fail.
+// GLEW and FreeType start on any display, and a window of a sound size can always be made; these
+// let a test make them fail.
 namespace {
 bool failGlew = false;
 bool failFreeType = false;
+bool failWindow = false;
 } // namespace
+
+extern "C" GLFWwindow* glfwCreateWindow(int width, int height, const char* title, GLFWmonitor* monitor,
+                                        GLFWwindow* share) {
+	static const auto real =
+	    realFunction<GLFWwindow* (*)(int, int, const char*, GLFWmonitor*, GLFWwindow*)>("glfwCreateWindow");
+	return failWindow ? nullptr : real(width, height, title, monitor, share);
+}
 
 extern "C" GLenum glewInit() {
 	static const auto real = realFunction<GLenum (*)()>("glewInit");
@@ -118,6 +129,7 @@ protected:
 		// Also cleans up after a start-up that stopped half-way.
 		vesk::destruct();
 		pretendMonitorCount = -1;
+		failWindow = false;
 		ovrStandInDisplay = ovrHmdDesc();
 	}
 };
@@ -228,21 +240,88 @@ TEST_F(VeskStartTest, NoMonitorRaisesMonitorErrorBeforeReadingAVideoMode) {
 }
 
 TEST_F(VeskStartTest, WindowThatCannotBeMadeStopsGlfwAndThrows) {
-	// Only 0 by 0 is replaced: 800 by 0 is used as it stands, and GLFW refuses it.
-	writeConfig(R"({"resolution": {"x": 800}})");
+	writeConfig(R"({"resolution": {"x": 320, "y": 240}})");
+	failWindow = true;
 	testing::internal::CaptureStderr();
 	try {
 		vesk::initialize();
-		ADD_FAILURE() << "a window of height 0 was made";
+		ADD_FAILURE() << "start-up went on without a window";
 	} catch (const std::runtime_error& error) {
 		EXPECT_STREQ(error.what(), "some sort of window error?");
 	}
-	EXPECT_EQ(Configuration.resolution.x, 800);
-	EXPECT_EQ(Configuration.resolution.y, 0);
 	glfwGetTime(); // reports an error when GLFW is no longer running
 	const std::string errors = testing::internal::GetCapturedStderr();
-	EXPECT_NE(errors.find("Invalid window size 800x0"), std::string::npos) << errors;
 	EXPECT_NE(errors.find("not initialized"), std::string::npos) << errors;
+}
+
+namespace {
+
+// The primary monitor's current mode, read with GLFW started for the moment.
+GLFWvidmode primaryMode() {
+	GLFWvidmode mode{};
+	if (glfwInit()) {
+		mode = *glfwGetVideoMode(glfwGetPrimaryMonitor());
+		glfwTerminate();
+	}
+	return mode;
+}
+
+struct ConfiguredSize {
+	int x, y;
+	std::vector<const char*> outOfRange; // the keys reported
+};
+
+// Starts the engine and ends the process: with 0 when the window has the expected size and the
+// reports are the expected ones.
+[[noreturn]] void startInThisProcess(const ConfiguredSize& size, const GLFWvidmode& mode) {
+	writeConfig(R"({"resolution": {"x": )" + std::to_string(size.x) + R"(, "y": )" + std::to_string(size.y) + "}}");
+	Configuration = {};
+	std::vector<std::string> expected;
+	for (const char* key : size.outOfRange) {
+		const bool x = std::string(key) == "resolution.x";
+		expected.push_back("\"data/config.json\": \"" + std::string(key) + "\" must be from 1 to " +
+		                   std::to_string(x ? mode.width : mode.height) + ", the monitor's " +
+		                   (x ? "width" : "height") + "; nine tenths of the monitor is used.");
+	}
+	LogCapture log;
+	vesk::initialize();
+	EXPECT_EQ(log.texts(Log::Level::Warning), expected);
+	const bool replaced = !size.outOfRange.empty();
+	const int width = replaced ? static_cast<int>(mode.width * 0.9) : size.x;
+	const int height = replaced ? static_cast<int>(mode.height * 0.9) : size.y;
+	EXPECT_EQ(Configuration.resolution.x, width);
+	EXPECT_EQ(Configuration.resolution.y, height);
+	expectPlace(centred(width, height), placeOf(vesk::window));
+	vesk::destruct();
+	std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+} // namespace
+
+// A size no larger than the monitor's mode is what a window can have, and 0 by 0 asks for nine
+// tenths of the monitor; anything else is reported and replaced by that. Each case starts the
+// engine in its own process: negative sides used to stop GLFW on an assertion, very large ones to
+// overflow a buffer inside Xlib, and a single 0 to throw.
+TEST(VeskStartDeathTest, WindowSizeOutsideTheMonitorIsReportedAndReplaced) {
+	if (std::getenv("DISPLAY") == nullptr) {
+		GTEST_SKIP() << "needs an X display: run under xvfb-run";
+	}
+	const GLFWvidmode mode = primaryMode();
+	ASSERT_GT(mode.width, 2);
+	const ConfiguredSize sizes[] = {
+	    {-5, -5, {"resolution.x", "resolution.y"}},
+	    {32768, 32768, {"resolution.x", "resolution.y"}},
+	    {mode.width, 0, {"resolution.y"}},
+	    {0, mode.height - 1, {"resolution.x"}},
+	    {mode.width + 1, mode.height, {"resolution.x"}},
+	    {mode.width - 1, mode.height + 1, {"resolution.y"}},
+	    {mode.width, mode.height, {}},
+	    {1, 1, {}},
+	};
+	for (const ConfiguredSize& size : sizes) {
+		SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+		EXPECT_EXIT(startInThisProcess(size, mode), testing::ExitedWithCode(0), "");
+	}
 }
 
 TEST_F(VeskStartTest, FullScreenTakesTheNearestModeOfTheMonitor) {

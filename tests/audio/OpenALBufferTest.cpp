@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace soundfixtures;
 
@@ -105,6 +107,113 @@ TEST(OpenALBuffer, NullPathOrUnreadableFileLeavesAnEmptyMonoBuffer) {
 		EXPECT_EQ(buffer.format, AL_FORMAT_MONO16);
 		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), 0);
 	}
+}
+
+namespace {
+
+// The first bytes of a file, as a download or a copy cut short leaves it.
+void cutShort(const std::string& from, const std::string& to, size_t bytes) {
+	std::ifstream in(from, std::ios::binary);
+	std::string head(bytes, '\0');
+	in.read(&head[0], static_cast<std::streamsize>(bytes));
+	head.resize(static_cast<size_t>(in.gcount()));
+	std::ofstream(to, std::ios::binary | std::ios::trunc) << head;
+}
+
+// The samples libsndfile can decode from the file, read to the end in the test's own way.
+std::vector<short> decodable(const std::string& path) {
+	SF_INFO info{};
+	SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+	std::vector<short> all;
+	if (file == nullptr) {
+		return all;
+	}
+	std::vector<short> block(static_cast<size_t>(1024 * info.channels));
+	for (sf_count_t read; (read = sf_readf_short(file, block.data(), 1024)) > 0;) {
+		all.insert(all.end(), block.begin(), block.begin() + read * info.channels);
+	}
+	sf_close(file);
+	return all;
+}
+
+struct ShortFile {
+	const char* name;
+	int majorFormat;
+	int channels;
+	size_t keptBytes;
+	const char* warning; // beginning of the one warning expected, or null
+};
+
+// Loads the cut file and checks what the buffer holds against what libsndfile can decode of it.
+void expectWhatTheFileHolds(const ShortFile& f) {
+	const std::string whole = std::string("whole-") + f.name;
+	ASSERT_TRUE(writeRamp(whole, 44100, f.channels, 44100, f.majorFormat));
+	cutShort(whole, f.name, f.keptBytes);
+	const std::vector<short> expected = decodable(f.name);
+	LogCapture log;
+	OpenAL_Buffer buffer(f.name);
+	const std::vector<std::string> warnings = log.texts(Log::Level::Warning);
+	if (f.warning == nullptr) {
+		EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+	} else {
+		ASSERT_EQ(warnings.size(), 1u);
+		EXPECT_EQ(warnings[0].rfind(f.warning, 0), 0u) << warnings[0];
+	}
+	EXPECT_EQ(buffer.sampleCount, static_cast<int>(expected.size()));
+	EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), static_cast<int>(expected.size() * 2));
+	if (!expected.empty()) {
+		ASSERT_NE(buffer.samples, nullptr);
+		EXPECT_EQ(std::vector<short>(buffer.samples, buffer.samples + buffer.sampleCount), expected);
+	}
+}
+
+} // namespace
+
+// A file cut short keeps what it holds and says how much that is: the buffer is never padded out
+// to the length its header promises.
+TEST(OpenALBuffer, FileCutShortKeepsWhatItHolds) {
+	const ShortFile files[] = {
+	    {"cut-mono.flac", SF_FORMAT_FLAC, 1, 8000,
+	     "Sound file \"cut-mono.flac\" holds fewer samples than its header says: "},
+	    {"cut-stereo.flac", SF_FORMAT_FLAC, 2, 8000,
+	     "Sound file \"cut-stereo.flac\" holds fewer samples than its header says: "},
+	    // libsndfile takes a WAV's length from the file when its header promises more.
+	    {"cut.wav", SF_FORMAT_WAV, 2, 10000, nullptr},
+	};
+	for (const ShortFile& f : files) {
+		SCOPED_TRACE(f.name);
+		expectWhatTheFileHolds(f);
+	}
+	// The counts in the message are those of the buffer and of the header, in samples.
+	LogCapture log;
+	OpenAL_Buffer buffer("cut-stereo.flac");
+	EXPECT_GT(buffer.sampleCount, 0);
+	EXPECT_LT(buffer.sampleCount, 88200);
+	EXPECT_EQ(log.texts(Log::Level::Warning),
+	          std::vector<std::string>{"Sound file \"cut-stereo.flac\" holds fewer samples than its header says: " +
+	                                   std::to_string(buffer.sampleCount) + " of 88200 are decoded"});
+}
+
+// An Ogg file cut inside its headers fails to open, and libvorbis leaks the record it had begun
+// (in libsndfile 1.2); the leak is suppressed for exactly that frame, and the check at the end of
+// this process must pass.
+TEST(OpenALBufferDeathTest, BrokenOggIsReportedAndPassesTheLeakCheck) {
+	ASSERT_TRUE(writeRamp("whole.ogg", 4410, 1, 44100, SF_FORMAT_OGG));
+	cutShort("whole.ogg", "cut.ogg", 200);
+	EXPECT_EXIT(
+	    {
+		    LogCapture log;
+		    {
+			    OpenAL_Buffer buffer("cut.ogg");
+			    EXPECT_EQ(buffer.sampleCount, 0);
+			    EXPECT_EQ(buffer.samples, nullptr);
+		    }
+		    EXPECT_EQ(log.texts(Log::Level::Warning),
+		              std::vector<std::string>{"Sound file \"cut.ogg\" could not be opened: Supported file format but "
+		                                       "file is malformed."});
+		    std::exit(testing::Test::HasFailure() ? 1 : 0);
+	    },
+	    testing::ExitedWithCode(0), "");
 }
 
 // Over 2 GB of samples: as many bytes as an int holds, so the size handed to OpenAL would wrap.

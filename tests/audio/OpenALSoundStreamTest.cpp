@@ -233,14 +233,36 @@ TEST_F(OpenALSoundStreamTest, ChunkSizesThatCannotWorkAreRefused) {
 	}
 }
 
-TEST_F(OpenALSoundStreamTest, StreamOfAMissingFileStaysSilentAndSafe) {
-	LogCapture log;
-	OpenAL_SoundStream stream("missing.ogg", false, 4410, 4, "music");
-	EXPECT_EQ(log.count(Log::Level::Warning), 1u);
-	EXPECT_EQ(stream.numChunks, 0u);
-	stream.play(true);
-	pumpFor(stream, 0.05);
-	EXPECT_EQ(stream.getCurrentSample(), -1);
-	stream.stop();
-	EXPECT_EQ(queued(stream), 0);
+// A stream over no sound used to hand OpenAL empty chunks at a rate of 0 on every play, loop and
+// resume, which it refused each time (AL_INVALID_VALUE). It says once that it will not play.
+TEST_F(OpenALSoundStreamTest, StreamWithoutSoundSaysSoOnceAndNeverPlays) {
+	writeRamp("no-frames.wav", 0, 1);
+	const struct {
+		const char* file;
+		std::vector<std::string> warnings;
+	} cases[] = {
+	    {"missing.ogg",
+	     {"Sound file \"missing.ogg\" could not be opened: System error : No such file or directory.",
+	      "Sound stream \"missing.ogg\" will not play: it holds no sound"}},
+	    {"no-frames.wav", {"Sound stream \"no-frames.wav\" will not play: it holds no sound"}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.file);
+		LogCapture log;
+		OpenAL_SoundStream stream(c.file, false, 4410, 4, "music");
+		alGetError();
+		EXPECT_EQ(stream.numChunks, 0u);
+		stream.play(true);
+		pumpFor(stream, 0.02);
+		stream.pause();
+		stream.play(false);
+		stream.update(nullptr);
+		EXPECT_EQ(alGetError(), AL_NO_ERROR);
+		EXPECT_FALSE(stream.streaming);
+		EXPECT_NE(stream.source->state, AL_PLAYING);
+		EXPECT_EQ(queued(stream), 0);
+		EXPECT_EQ(stream.getCurrentSample(), -1);
+		stream.stop();
+		EXPECT_EQ(log.texts(Log::Level::Warning), c.warnings);
+	}
 }

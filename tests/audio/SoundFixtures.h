@@ -24,7 +24,8 @@ namespace soundfixtures {
 // The value written at frame i of channel ch by writeRamp: distinct for every sample of a short file.
 inline short rampValue(long i, int ch) { return static_cast<short>((i * 7 + ch * 1000) % 30000 - 15000); }
 
-// Writes a 16-bit file whose samples are rampValue; majorFormat is SF_FORMAT_WAV or SF_FORMAT_OGG.
+// Writes a 16-bit file whose samples are rampValue; majorFormat is SF_FORMAT_WAV, SF_FORMAT_FLAC or
+// SF_FORMAT_OGG.
 inline bool writeRamp(const std::string& path, long frames, int channels, int rate = 44100,
                       int majorFormat = SF_FORMAT_WAV) {
 	SF_INFO info{};

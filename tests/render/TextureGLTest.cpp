@@ -149,16 +149,24 @@ TEST(TextureFile, BufferDataRefreshesThePixelsInPlace) {
 TEST(TextureFile, UndecodableFileIsNamedAndLeavesAnEmptyTexture) {
 	fixtures::writeBytes("fixtures/garbage.png", "this is not a picture at all");
 	fixtures::writeBytes("fixtures/empty.png", "");
-	for (const char* path : {"fixtures/missing.png", "fixtures/garbage.png", "fixtures/empty.png"}) {
+	std::filesystem::create_directories("fixtures/folder.png");
+	const struct {
+		const char* path;
+		const char* reason;
+	} cases[] = {
+	    {"fixtures/missing.png", "the file does not exist"},
+	    {"fixtures/folder.png", "it is not a regular file"},
+	    {"fixtures/garbage.png", "unknown image type"},
+	    {"fixtures/empty.png", "unknown image type"},
+	};
+	for (const auto& c : cases) {
+		const char* path = c.path;
 		SCOPED_TRACE(path);
 		Texture texture(path, true, false, false);
 		LogCapture log;
 		EXPECT_NO_THROW(texture.load());
-		const std::vector<std::string> errors = log.texts(Log::Level::Error);
-		ASSERT_EQ(errors.size(), 1u);
-		const std::string prefix = std::string("Texture \"") + path + "\" could not be decoded: ";
-		EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
-		EXPECT_GT(errors[0].size(), prefix.size()) << "the decoder's reason follows";
+		EXPECT_EQ(log.texts(Log::Level::Error),
+		          std::vector<std::string>{std::string("Texture \"") + path + "\" could not be decoded: " + c.reason});
 
 		EXPECT_TRUE(texture.loaded);
 		EXPECT_EQ(texture.data, nullptr);
@@ -166,6 +174,48 @@ TEST(TextureFile, UndecodableFileIsNamedAndLeavesAnEmptyTexture) {
 		ASSERT_NE(texture.textureId, 0u);
 		EXPECT_EQ(textureLevelParameter(texture.textureId, 0, GL_TEXTURE_WIDTH), 0);
 		expectNoGLError(path);
+	}
+}
+
+// The driver's limit is checked before the upload, which would fail and leave a texture of no
+// size with nothing said; the picture is not even decoded.
+TEST(TextureFile, PictureLargerThanTheDriverTakesIsReportedAndLeftEmpty) {
+	GLint maxSide = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+	ASSERT_GT(maxSide, 0);
+	const struct {
+		const char* path;
+		int width, height;
+		bool fits;
+	} cases[] = {
+	    {"fixtures/widest.png", maxSide, 1, true},
+	    {"fixtures/too-wide.png", maxSide + 1, 1, false},
+	    {"fixtures/too-tall.png", 2, maxSide + 1, false},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.path);
+		ASSERT_TRUE(
+		    fixtures::writePng(c.path, c.width, c.height, 1, std::vector<unsigned char>(c.width * c.height, 7)));
+		Texture texture(c.path, true, false, false);
+		LogCapture log;
+		texture.load();
+		EXPECT_TRUE(texture.loaded);
+		ASSERT_NE(texture.textureId, 0u);
+		if (c.fits) {
+			EXPECT_TRUE(log.texts(Log::Level::Error).empty());
+			EXPECT_EQ(textureLevelParameter(texture.textureId, 0, GL_TEXTURE_WIDTH), c.width);
+			EXPECT_EQ(texture.width, c.width);
+		} else {
+			EXPECT_EQ(log.texts(Log::Level::Error),
+			          std::vector<std::string>{std::string("Texture \"") + c.path + "\" is " + std::to_string(c.width) +
+			                                   " x " + std::to_string(c.height) + " pixels, more than the " +
+			                                   std::to_string(maxSide) +
+			                                   " a side that the graphics driver takes; it is left empty"});
+			EXPECT_EQ(textureLevelParameter(texture.textureId, 0, GL_TEXTURE_WIDTH), 0);
+			EXPECT_EQ(texture.width + texture.height + texture.channels + texture.numBytes, 0);
+			EXPECT_EQ(texture.data, nullptr);
+		}
+		expectNoGLError(c.path);
 	}
 }
 
