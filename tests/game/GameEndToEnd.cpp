@@ -418,10 +418,10 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	// Dragging down raises the camera above the watering height; the wheel zooms in.
 	std::string drag = "mousedown 1 sleep 0.1";
 	for (int i = 0; i < 10; i++) {
-		drag += " mousemove_relative -- 0 25 sleep 0.05";
+		drag += " mousemove_relative -- 0 17 sleep 0.05";
 	}
 	xdotool(drag + " sleep 0.1 mouseup 1");
-	xdotool("click 4 sleep 0.1 click 4");
+	xdotool("click 4");
 	sleepFor(1.5);
 	const Image watered = screenshot("watered");
 	const auto wateredTexels = expectTexelBlocks(watered, window);
