@@ -326,6 +326,15 @@ protected:
 
 	void startGame(const std::vector<std::string>& environment = {}) {
 		std::vector<std::string> all = {"DISPLAY=" + display->name};
+		// As the test programs do (support/GraphicsDriver): Mesa's driver stays loaded to the end,
+		// so a leak check at the program's exit can tell the driver's own allocations (suppressed)
+		// from the game's. Preloaded, it comes before the sanitizer's runtime, which is told so.
+		const fs::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+		if (fs::exists(driver)) {
+			const char* asan = std::getenv("ASAN_OPTIONS");
+			all.push_back("LD_PRELOAD=" + driver.string());
+			all.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+		}
 		all.insert(all.end(), environment.begin(), environment.end());
 		game = std::make_unique<Child>(std::vector<std::string>{VESK_GAME_PROGRAM}, work, all, work / "game.log");
 	}
