@@ -349,6 +349,12 @@ protected:
 	// as a release only.
 	void key(const std::string& name) { xdotool("keydown " + name + " sleep 0.1 keyup " + name); }
 	void click() { xdotool("mousedown 1 sleep 0.1 mouseup 1"); }
+	// The pointer to the middle of the window, then a click there.
+	void clickInside(const std::string& id) {
+		const std::string middle = std::to_string(windowSide / 2);
+		xdotool("mousemove --window " + id + " " + middle + " " + middle);
+		click();
+	}
 
 	std::string windowId() {
 		std::string id = commandOutput("xdotool search --name Untitled 2>/dev/null");
@@ -415,8 +421,7 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	const Square window{0, 0, windowSide};
 
 	// The first click on the title scene starts the playing scene.
-	xdotool("mousemove --window " + id + " " + std::to_string(windowSide / 2) + " " + std::to_string(windowSide / 2));
-	click();
+	clickInside(id);
 	sleepFor(0.5);
 	const Image start = screenshot("start");
 	ASSERT_EQ(start.width, windowSide);
@@ -520,8 +525,7 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	    },
 	    10));
 	// The new window took the focus anew: a click inside it gives the input back.
-	xdotool("mousemove --window " + id + " " + std::to_string(windowSide / 2) + " " + std::to_string(windowSide / 2));
-	click();
+	clickInside(id);
 	sleepFor(0.3);
 	key("2");
 	sleepFor(0.3);
