@@ -166,7 +166,13 @@ void MY_Scene_Main::update(Step* step) {
 		grassUvOffset->makeDirty();
 		grassHsv->makeDirty();
 		grassDecays = false;
-		timeout->restart();
+		// The waiting starts again. A running timeout is only rewound: a restart would also queue a
+		// "start" event, which nobody hears, in every tick the camera stays up.
+		if (timeout->active && !timeout->isComplete) {
+			timeout->elapsedSeconds = 0;
+		} else {
+			timeout->restart();
+		}
 	} else if (grassDecays) {
 		grassUvOffset->yOffset -= decayRate;
 		grassHsv->hue = std::max(grassHsv->hue - decayRate, lowestHue);
