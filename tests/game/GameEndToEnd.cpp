@@ -345,10 +345,10 @@ protected:
 		ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
 	}
 
-	// Held for a few ticks, as a person presses: a press and its release within one tick count
-	// as a release only.
-	void key(const std::string& name) { xdotool("keydown " + name + " sleep 0.1 keyup " + name); }
-	void click() { xdotool("mousedown 1 sleep 0.1 mouseup 1"); }
+	// Held for some ticks, as a person presses (also when a slow machine draws few frames): a
+	// press and its release within one tick count as a release only.
+	void key(const std::string& name) { xdotool("keydown " + name + " sleep 0.25 keyup " + name); }
+	void click() { xdotool("mousedown 1 sleep 0.25 mouseup 1"); }
 	// The pointer to the middle of the window, then a click there.
 	void clickInside(const std::string& id) {
 		const std::string middle = std::to_string(windowSide / 2);
@@ -406,7 +406,6 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	std::ofstream(work / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (work / "music.wav").string()
 	                                    << "\n";
 	startGame({"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + (work / "alsoft.conf").string()});
-	const double started = now();
 	std::string id;
 	ASSERT_TRUE(waitFor(
 	    [&] {
@@ -418,6 +417,8 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	// A fresh configuration asks for nine tenths of the screen, 1152 x 921; the game squares it.
 	ASSERT_TRUE(waitFor([&] { return windowSize(id) == std::make_pair(windowSide, windowSide); }, 10))
 	    << windowSize(id).first << " x " << windowSize(id).second;
+	// The game's first ticks have run: the music plays from here on.
+	const double playing = now();
 	const Square window{0, 0, windowSide};
 
 	// The first click on the title scene starts the playing scene.
@@ -541,7 +542,7 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	EXPECT_GT(countColour(debug, Square{0, 0, 2}, {0, 1, 0}), 0) << "the UI layer's outline";
 
 	// Long enough a recording for the fade to be measured.
-	sleepFor(std::max(0.0, started + 12.0 - now()));
+	sleepFor(std::max(0.0, playing + 11.0 - now()));
 
 	// Closing the window ends the loop; the program shuts down in order.
 	ASSERT_TRUE(xwindow::requestClose(display->name, id));

@@ -110,6 +110,10 @@ protected:
 	}
 
 	void TearDown() override {
+		// A test that failed in full screen leaves the window to the next one as it found it.
+		if (game && glfwGetWindowMonitor(vesk::window) != nullptr) {
+			game->toggleFullScreen();
+		}
 		game.reset();
 		Transform::drawTransformIndicators = false;
 	}

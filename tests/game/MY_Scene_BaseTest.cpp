@@ -236,8 +236,15 @@ TEST_F(SceneBaseTest, FullScreenKeyMakesANewWindowAndTheScenesWorkInItsContext) 
 	loopTick();
 	ASSERT_FALSE(Configuration.fullscreen);
 
+	// A full-screen window is shown, and other programs on the display may take its focus: from
+	// here on the game is updated without polling the window's events.
+	auto gameTick = [&] {
+		vesk::inputActive = true;
+		game.update(nextStep());
+		clearEdges();
+	};
 	press({f11});
-	loopTick();
+	gameTick();
 	keyboard.pressed.clear();
 	EXPECT_TRUE(Configuration.fullscreen);
 	EXPECT_NE(glfwGetWindowMonitor(vesk::window), nullptr);
@@ -251,17 +258,17 @@ TEST_F(SceneBaseTest, FullScreenKeyMakesANewWindowAndTheScenesWorkInItsContext) 
 	// A full screen keeps the monitor's mode: not squared.
 	const auto full = windowSize();
 	ASSERT_NE(full.first, full.second);
-	loopTick();
-	loopTick();
+	gameTick();
+	gameTick();
 	EXPECT_EQ(windowSize(), full);
 
 	press({f11});
-	loopTick();
+	gameTick();
 	keyboard.pressed.clear();
 	EXPECT_FALSE(Configuration.fullscreen);
 	EXPECT_EQ(glfwGetWindowMonitor(vesk::window), nullptr);
 	EXPECT_NE(vesk::window, nullptr);
-	loopTick();
+	gameTick();
 	EXPECT_EQ(windowSize(), std::make_pair(gamefixture::windowHeight, gamefixture::windowHeight));
 	EXPECT_EQ(log.count(Log::Level::Error), 0u);
 }
