@@ -8,13 +8,14 @@
 #include "MY_Scene_Main.h"
 #include "XWindow.h"
 
+#include "support/ChildProcess.h"
+#include "support/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,101 +82,6 @@ std::string commandOutput(const std::string& command) {
 	}
 	return output;
 }
-
-// A child process with its own environment additions, its output in a file.
-class Child {
-public:
-	pid_t pid = -1;
-	int status = 0;
-	bool exited = false;
-
-	Child(const std::vector<std::string>& command, const fs::path& folder, const std::vector<std::string>& environment,
-	      const fs::path& output, int extraFd = -1) {
-		pid = fork();
-		if (pid == 0) {
-			if (!folder.empty() && chdir(folder.c_str()) != 0) {
-				_exit(127);
-			}
-			for (const std::string& assignment : environment) {
-				putenv(const_cast<char*>(assignment.c_str()));
-			}
-			const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-			dup2(out, 1);
-			dup2(out, 2);
-			if (extraFd >= 0) {
-				dup2(extraFd, 3);
-			}
-			std::vector<char*> arguments;
-			for (const std::string& argument : command) {
-				arguments.push_back(const_cast<char*>(argument.c_str()));
-			}
-			arguments.push_back(nullptr);
-			execvp(arguments[0], arguments.data());
-			_exit(127);
-		}
-	}
-
-	~Child() {
-		if (pid > 0 && !exited) {
-			kill(pid, SIGKILL);
-			waitpid(pid, &status, 0);
-		}
-	}
-
-	bool waitExit(double seconds) {
-		return waitFor(
-		    [this] {
-			    if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
-				    exited = true;
-			    }
-			    return exited;
-		    },
-		    seconds);
-	}
-
-	bool running() {
-		if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
-			exited = true;
-		}
-		return !exited;
-	}
-};
-
-// An X server of the test's own, on a display number it picks itself, so that other programs
-// (and parallel tests) neither see its windows nor take its focus.
-class VirtualDisplay {
-public:
-	std::string name;
-	std::unique_ptr<Child> server;
-
-	explicit VirtualDisplay(const fs::path& folder) {
-		int pipeFds[2];
-		if (pipe(pipeFds) != 0) {
-			return;
-		}
-		const std::string size = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-		server = std::make_unique<Child>(
-		    std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
-		    fs::path(), std::vector<std::string>{}, folder / "xvfb.log", pipeFds[1]);
-		close(pipeFds[1]);
-		std::string number;
-		char c;
-		while (read(pipeFds[0], &c, 1) == 1 && c != '\n') {
-			number += c;
-		}
-		close(pipeFds[0]);
-		if (!number.empty()) {
-			name = ":" + number;
-		}
-	}
-
-	~VirtualDisplay() {
-		if (server && server->pid > 0 && server->running()) {
-			kill(server->pid, SIGTERM);
-			server->waitExit(5);
-		}
-	}
-};
 
 struct Image {
 	int width = 0;
@@ -301,7 +207,7 @@ class GameEndToEndTest : public testing::Test {
 protected:
 	fs::path work = fs::absolute("run");
 	std::unique_ptr<VirtualDisplay> display;
-	std::unique_ptr<Child> game;
+	std::unique_ptr<ChildProcess> game;
 
 	void SetUp() override {
 		for (const char* tool : {"Xvfb", "xdotool"}) {
@@ -314,7 +220,7 @@ protected:
 		fs::remove_all(work);
 		fs::create_directories(work / "shots");
 		fs::create_directory_symlink(fs::path(source) / "assets", work / "assets");
-		display = std::make_unique<VirtualDisplay>(work);
+		display = std::make_unique<VirtualDisplay>(screenWidth, screenHeight, (work / "xvfb.log").string());
 		ASSERT_FALSE(display->name.empty()) << readText(work / "xvfb.log");
 		setenv("DISPLAY", display->name.c_str(), 1);
 	}
@@ -336,7 +242,8 @@ protected:
 			all.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
 		}
 		all.insert(all.end(), environment.begin(), environment.end());
-		game = std::make_unique<Child>(std::vector<std::string>{VESK_GAME_PROGRAM}, work, all, work / "game.log");
+		game = std::make_unique<ChildProcess>(std::vector<std::string>{VESK_GAME_PROGRAM}, work.string(), all,
+		                                      (work / "game.log").string());
 	}
 
 	std::string gameLog() { return readText(work / "game.log"); }

@@ -2,10 +2,11 @@
 // GameFixture: the game's tests run on the started engine with the game's own resources, as the
 // entry point has them: one start-up for the whole program (a GoogleTest environment), in the
 // program's scratch folder with a copy of the committed assets (tests add files to it) and a
-// configuration of a window that is not square (400 x 300) and of gains that are not 1. The
-// window is hidden, so it never takes the focus from other programs on the display (a full screen
-// still shows). Each test gets fresh input state, its own tick record driven by the test, and a
-// MY_Game on a clock the test controls. Skipped without an X display.
+// configuration of a window that is not square (400 x 300) and of gains that are not 1. They run
+// on an X server of their own, so their full screen takes no focus from other programs' windows
+// (nor the other way round), and their window is hidden, so it has no focus to lose. Each test
+// gets fresh input state, its own tick record driven by the test, and a MY_Game on a clock the
+// test controls. Skipped without Xvfb or an X display.
 
 #include "MY_Game.h"
 #include "MY_ResourceManager.h"
@@ -19,6 +20,7 @@
 #include "core/Transform.h"
 
 #include "support/LogCapture.h"
+#include "support/VirtualDisplay.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -41,8 +43,14 @@ class GameEnvironment : public testing::Environment {
 public:
 	static bool started;
 	static MY_ResourceManager* resources;
+	static std::unique_ptr<VirtualDisplay> display;
 
 	void SetUp() override {
+		if (VirtualDisplay::available()) {
+			display = std::make_unique<VirtualDisplay>(1280, 1024, "xvfb.log");
+			ASSERT_FALSE(display->name.empty()) << "Xvfb did not start: see xvfb.log";
+			setenv("DISPLAY", display->name.c_str(), 1);
+		}
 		if (std::getenv("DISPLAY") == nullptr) {
 			return;
 		}
@@ -65,18 +73,19 @@ public:
 	}
 
 	void TearDown() override {
-		if (!started) {
-			return;
+		if (started) {
+			delete resources;
+			resources = nullptr;
+			vesk::destruct();
+			started = false;
 		}
-		delete resources;
-		resources = nullptr;
-		vesk::destruct();
-		started = false;
+		display.reset();
 	}
 };
 
 inline bool GameEnvironment::started = false;
 inline MY_ResourceManager* GameEnvironment::resources = nullptr;
+inline std::unique_ptr<VirtualDisplay> GameEnvironment::display;
 
 // A fresh state for each test.
 class GameTest : public testing::Test {
@@ -91,7 +100,7 @@ protected:
 
 	void SetUp() override {
 		if (!GameEnvironment::started) {
-			GTEST_SKIP() << "needs an X display: run under xvfb-run";
+			GTEST_SKIP() << "needs Xvfb or an X display";
 		}
 		keyboard.pressed.clear();
 		clearEdges();
