@@ -203,7 +203,8 @@ void Game::draw(Scene* scene) {
 	if (scene == nullptr) {
 		scene = currentScene;
 	}
-	MatrixStack matrixStack;
+	MatrixStack& matrixStack = frameMatrices;
+	matrixStack.reset();
 	RenderOptions renderOptions;
 	if (fullWindowViewport) {
 		glViewport(0, 0, width, height);

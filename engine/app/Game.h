@@ -8,6 +8,7 @@
 // Configuration, Scene, Scene_Splash), content (ResourceManager), render (Shader,
 // ProgrammaticTexture), shader (ComponentShaderBase), GL and GLFW.
 
+#include "core/MatrixStack.h"
 #include "core/NodeLoadable.h"
 #include "core/NodeUpdatable.h"
 
@@ -53,6 +54,9 @@ public:
 	bool deleteOldScene = false;
 	// draw sets the viewport to the whole window.
 	bool fullWindowViewport = true;
+	// The matrices of every frame that draw draws, reset at its start: one stack, so that drawing
+	// allocates nothing in steady state.
+	MatrixStack frameMatrices;
 	Clock clock;
 
 	// The game owns firstScene from now on. clock defaults to GLFW's.
