@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	static const bool opened = FT_Init_FreeType(&vesk::freetypeLibrary) == 0;
 	fuzzing::require(opened, "the FreeType library");
 
-	const std::string& path = fuzzing::inputFile(data, size, ".font");
+	const std::string& path = fuzzing::inputFile(data, size);
 	delete new Font(path, 12.f, false, AssetFont::Percent);
 
 	float fontSize = -1.f;

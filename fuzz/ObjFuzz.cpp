@@ -2,10 +2,14 @@
 // path. Only the part that needs no GL context runs: the loader built on it ends the program on a
 // file the reader refuses, by design. Whatever the bytes, the reader returns with a reason for a
 // refusal, or with whole triangles whose indices all name vertices of their shape.
-// Material libraries named by the file are looked up from the working directory, as in the game.
+// The reader looks up the material libraries a file names from the working directory, as in the
+// game; the harness works in its scratch folder, so that "mtllib input" reads the input itself as
+// a material library too (the seeds hold both kinds of statement).
 
 #include "render/MeshFactory.h"
 #include "support/FuzzSupport.h"
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +18,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	fuzzing::quietLog();
-	const std::string& path = fuzzing::inputFile(data, size, ".obj");
+	static const bool inScratch = chdir(fuzzing::scratchFolder().c_str()) == 0;
+	fuzzing::require(inScratch, "the scratch folder as working directory");
+	const std::string& path = fuzzing::inputFile(data, size);
 	std::vector<MeshFactory::ObjShape> shapes;
 	std::string failure;
 	if (!MeshFactory::readObj(path, shapes, failure)) {

@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -32,23 +33,33 @@ inline void require(bool holds, const char* what) {
 	}
 }
 
-// Writes the input to a file of this process's own in the temporary folder (the harnesses run side
-// by side) and gives its path. Every run rewrites the same file; it is removed when the process
-// ends normally. suffix ends the file name, for readers that look at it.
-inline const std::string& inputFile(const uint8_t* data, size_t size, const char* suffix) {
+// A folder of this process's own in the temporary folder (the harnesses run side by side), made at
+// the first call and removed, with the input file, when the process ends normally.
+inline const std::string& scratchFolder() {
 	static const struct Scratch {
 		std::string path;
-		~Scratch() { std::remove(path.c_str()); }
-	} scratch{[suffix] {
+		~Scratch() {
+			std::remove((path + "/input").c_str());
+			rmdir(path.c_str());
+		}
+	} scratch{[] {
 		const char* folder = std::getenv("TMPDIR");
-		return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/vesk-fuzz-" +
-		       std::to_string(getpid()) + suffix;
+		std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/vesk-fuzz-XXXXXX";
+		require(mkdtemp(&pattern[0]) != nullptr, "a writable temporary folder");
+		return pattern;
 	}()};
-	std::FILE* file = std::fopen(scratch.path.c_str(), "wb");
-	require(file != nullptr, "a writable temporary folder");
+	return scratch.path;
+}
+
+// Writes the input to the file "input" of the scratch folder and gives its path. Every run
+// rewrites it.
+inline const std::string& inputFile(const uint8_t* data, size_t size) {
+	static const std::string path = scratchFolder() + "/input";
+	std::FILE* file = std::fopen(path.c_str(), "wb");
+	require(file != nullptr, "the input file opened");
 	require(size == 0 || std::fwrite(data, 1, size, file) == size, "the whole input written");
 	require(std::fclose(file) == 0, "the input file closed");
-	return scratch.path;
+	return path;
 }
 
 } // namespace fuzzing
