@@ -38,15 +38,16 @@ export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/.ci/ubsan.supp
 
 # run <harness>: fuzzes it, keeping new inputs and findings under build-fuzz/findings/<harness>/.
+# Every path given to the harness is absolute: a harness may work in a folder of its own.
 run() {
-  local name=$1 findings=build-fuzz/findings/$1 seed=0
+  local name=$1 findings=$PWD/build-fuzz/findings/$1 seed=0
   [ "$brief" = 1 ] && seed=1
   # A brief run starts from the committed inputs alone, so that it goes the same way every time.
   [ "$brief" = 1 ] && rm -rf "$findings/corpus"
   mkdir -p "$findings/corpus" fuzz/regressions/"$name"
   if build-fuzz/fuzz/"$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/" \
-      "$findings/corpus" fuzz/corpus/"$name" fuzz/regressions/"$name" >"$findings/log" 2>&1; then
+      "$findings/corpus" "$PWD/fuzz/corpus/$name" "$PWD/fuzz/regressions/$name" >"$findings/log" 2>&1; then
     echo "$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$findings/log" | grep -o '[0-9]*$') runs, nothing found"
   else
     echo "$name: FOUND A FAULT (input kept in $findings/):"
