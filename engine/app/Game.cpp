@@ -13,6 +13,7 @@
 #include "core/Mouse.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
+#include "render/GLStateRecord.h"
 #include "render/MeshInterface.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
@@ -192,6 +193,28 @@ void Game::switchScene(std::string key, bool deleteOldScene) {
 	Log::info("newSceneKey: " + key);
 }
 
+void Game::resetFrameRecords() {
+	std::vector<glm::mat4> saved = std::move(frameMatrixStack.savedMatrices);
+	saved.clear();
+	frameMatrixStack = MatrixStack();
+	frameMatrixStack.savedMatrices = std::move(saved);
+
+	const RenderOptions fresh;
+	RenderOptions& options = frameRenderOptions;
+	options.lights = fresh.lights;
+	options.boundVao = fresh.boundVao;
+	options.boundProgram = fresh.boundProgram;
+	options.shader = fresh.shader;
+	options.overrideShader = fresh.overrideShader;
+	options.alphaEnabled = fresh.alphaEnabled;
+	options.depthEnabled = fresh.depthEnabled;
+	options.viewPortX = fresh.viewPortX;
+	options.viewPortY = fresh.viewPortY;
+	options.viewPortWidth = fresh.viewPortWidth;
+	options.viewPortHeight = fresh.viewPortHeight;
+	options.clearColour = fresh.clearColour;
+}
+
 void Game::draw(Scene* scene) {
 	int width = 0;
 	int height = 0;
@@ -203,8 +226,11 @@ void Game::draw(Scene* scene) {
 	if (scene == nullptr) {
 		scene = currentScene;
 	}
-	MatrixStack matrixStack;
-	RenderOptions renderOptions;
+	resetFrameRecords();
+	MatrixStack& matrixStack = frameMatrixStack;
+	RenderOptions& renderOptions = frameRenderOptions;
+	// From here to the swap the engine draws, and keeps a record of the GL state it sets.
+	GLStateRecord::beginPass();
 	if (fullWindowViewport) {
 		glViewport(0, 0, width, height);
 		renderOptions.viewPortX = 0;
@@ -222,7 +248,7 @@ void Game::draw(Scene* scene) {
 				composed->lightsDirty = true;
 			}
 			if (shader->programId != -1) {
-				glUseProgram(shader->programId);
+				GLStateRecord::useProgram(static_cast<GLuint>(shader->programId));
 				renderOptions.shader = shader;
 				shader->clean(&matrixStack, &renderOptions, nullptr);
 			}
@@ -230,6 +256,7 @@ void Game::draw(Scene* scene) {
 		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
 	}
+	GLStateRecord::endPass();
 	if (screenshotRequested) {
 		// The frame is complete and about to be presented: the only moment at which every driver
 		// holds the picture in a buffer that can be read.
@@ -294,10 +321,12 @@ void Game::toggleFullScreen() {
 	glfwSetWindowFocusCallback(vesk::window, nullptr);
 	glfwDestroyWindow(vesk::window);
 	vesk::window = nullptr;
+	GLStateRecord::newContext();
 
 	Configuration.fullscreen = !Configuration.fullscreen;
 	vesk::window = vesk::initWindow();
 	glfwMakeContextCurrent(vesk::window);
+	GLStateRecord::newContext();
 
 	load();
 	for (Shader* shader : stillLoaded) {

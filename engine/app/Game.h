@@ -8,8 +8,10 @@
 // Configuration, Scene, Scene_Splash), content (ResourceManager), render (Shader,
 // ProgrammaticTexture), shader (ComponentShaderBase), GL and GLFW.
 
+#include "core/MatrixStack.h"
 #include "core/NodeLoadable.h"
 #include "core/NodeUpdatable.h"
+#include "core/RenderOptions.h"
 
 #include <ctime>
 #include <functional>
@@ -104,9 +106,15 @@ public:
 	static void takeScreenshot(int x, int y, int width, int height);
 
 private:
+	// The records of the frame being drawn. Each frame starts them as fresh ones, but keeps the
+	// storage the matrix stack grew in earlier frames, so that a settled frame allocates nothing.
+	MatrixStack frameMatrixStack;
+	RenderOptions frameRenderOptions;
+
 	// The tick: step, events, update, then the switch or the drawing.
 	void tick(double now);
 	void performSwitch();
+	void resetFrameRecords();
 };
 
 namespace vesk {
