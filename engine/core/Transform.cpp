@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
+#include "core/Prefetch.h"
 #include "core/RenderOptions.h"
 #include "render/MeshInterface.h"
 #include "shader/ComponentShaderBase.h"
@@ -352,6 +353,10 @@ void Transform::render(MatrixStack* stack, RenderOptions* options) {
 		stack->applyMatrix(getModelMatrix());
 	}
 	for (size_t i = 0; i < children.size(); ++i) {
+		// While one child draws, the next is fetched.
+		if (i + 1 < children.size()) {
+			prefetchChild(children[i + 1]);
+		}
 		if (children[i]->renderable != nullptr) {
 			children[i]->renderable->render(stack, options);
 		}
@@ -360,6 +365,14 @@ void Transform::render(MatrixStack* stack, RenderOptions* options) {
 		renderTransformIndicator(stack, options);
 	}
 	stack->popMatrix();
+}
+
+void Transform::prefetchChild(const NodeChild* child) {
+	// A child is held by its NodeChild part, which lies with the other interface parts at the end
+	// of the object, after the object's own fields: the range reaches back over as much as a
+	// Transform's and forward over the parts.
+	constexpr std::ptrdiff_t interfaceParts = 4 * Prefetch::cacheLine;
+	Prefetch::range(child, -static_cast<std::ptrdiff_t>(sizeof(Transform)), interfaceParts);
 }
 
 void Transform::renderTransformIndicator(MatrixStack* stack, RenderOptions* options) {
