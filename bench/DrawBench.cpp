@@ -17,7 +17,6 @@
 // Exit status 1 when a picture differs, a program does not build or the engine allocates per frame.
 // Needs an X display: scripts/bench.sh runs it under Xvfb.
 
-#include "AllocationCounter.h"
 #include "BenchScene.h"
 #include "PlainLoop.h"
 
@@ -29,6 +28,7 @@
 #include "shader/ShaderComponentMVP.h"
 #include "shader/ShaderComponentTexture.h"
 #include "shader/UniformNameTables.h"
+#include "support/AllocationCounter.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -48,6 +48,13 @@
 #include <vector>
 
 namespace {
+
+// The address sanitizer keeps its own operator new: there the counter sees no allocation.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool allocationsCounted = false;
+#else
+constexpr bool allocationsCounted = true;
+#endif
 
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
@@ -342,9 +349,11 @@ int main(int argc, char** argv) {
 					const bool engineSide = (side + pair) % 2 == 0;
 					const double cpu0 = threadSeconds(), real0 = realSeconds();
 					if (engineSide) {
-						AllocationCounter::start();
+						allocationcounter::allocations = 0;
+						allocationcounter::counting = true;
 						run.engineFrame(frame);
-						engineAllocations += AllocationCounter::stop();
+						allocationcounter::counting = false;
+						engineAllocations += allocationcounter::allocations;
 					} else {
 						run.plainFrame(frame);
 					}
@@ -392,7 +401,7 @@ int main(int argc, char** argv) {
 	for (const Figures& f : table) {
 		std::printf("%7d %6d | %8.3f ms %8.3f ms %6.3f | %8.3f ms %8.3f ms %6.3f | ", f.count, f.pairs, f.engineCpu,
 		            f.plainCpu, f.cpuRatio, f.engineReal, f.plainReal, f.realRatio);
-		if (AllocationCounter::available()) {
+		if (allocationsCounted) {
 			std::printf("%.0f per frame\n", f.allocationsPerFrame);
 		} else {
 			std::printf("not counted in this build\n");

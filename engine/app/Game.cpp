@@ -193,28 +193,6 @@ void Game::switchScene(std::string key, bool deleteOldScene) {
 	Log::info("newSceneKey: " + key);
 }
 
-void Game::resetFrameRecords() {
-	std::vector<glm::mat4> saved = std::move(frameMatrixStack.savedMatrices);
-	saved.clear();
-	frameMatrixStack = MatrixStack();
-	frameMatrixStack.savedMatrices = std::move(saved);
-
-	const RenderOptions fresh;
-	RenderOptions& options = frameRenderOptions;
-	options.lights = fresh.lights;
-	options.boundVao = fresh.boundVao;
-	options.boundProgram = fresh.boundProgram;
-	options.shader = fresh.shader;
-	options.overrideShader = fresh.overrideShader;
-	options.alphaEnabled = fresh.alphaEnabled;
-	options.depthEnabled = fresh.depthEnabled;
-	options.viewPortX = fresh.viewPortX;
-	options.viewPortY = fresh.viewPortY;
-	options.viewPortWidth = fresh.viewPortWidth;
-	options.viewPortHeight = fresh.viewPortHeight;
-	options.clearColour = fresh.clearColour;
-}
-
 void Game::draw(Scene* scene) {
 	int width = 0;
 	int height = 0;
@@ -226,9 +204,9 @@ void Game::draw(Scene* scene) {
 	if (scene == nullptr) {
 		scene = currentScene;
 	}
-	resetFrameRecords();
-	MatrixStack& matrixStack = frameMatrixStack;
-	RenderOptions& renderOptions = frameRenderOptions;
+	MatrixStack& matrixStack = frameMatrices;
+	matrixStack.reset();
+	RenderOptions renderOptions;
 	// From here to the swap the engine draws, and keeps a record of the GL state it sets.
 	GLStateRecord::beginPass();
 	if (fullWindowViewport) {

@@ -11,7 +11,6 @@
 #include "core/MatrixStack.h"
 #include "core/NodeLoadable.h"
 #include "core/NodeUpdatable.h"
-#include "core/RenderOptions.h"
 
 #include <ctime>
 #include <functional>
@@ -55,6 +54,9 @@ public:
 	bool deleteOldScene = false;
 	// draw sets the viewport to the whole window.
 	bool fullWindowViewport = true;
+	// The matrices of every frame that draw draws, reset at its start: one stack, so that drawing
+	// allocates nothing in steady state.
+	MatrixStack frameMatrices;
 	Clock clock;
 
 	// The game owns firstScene from now on. clock defaults to GLFW's.
@@ -106,15 +108,9 @@ public:
 	static void takeScreenshot(int x, int y, int width, int height);
 
 private:
-	// The records of the frame being drawn. Each frame starts them as fresh ones, but keeps the
-	// storage the matrix stack grew in earlier frames, so that a settled frame allocates nothing.
-	MatrixStack frameMatrixStack;
-	RenderOptions frameRenderOptions;
-
 	// The tick: step, events, update, then the switch or the drawing.
 	void tick(double now);
 	void performSwitch();
-	void resetFrameRecords();
 };
 
 namespace vesk {

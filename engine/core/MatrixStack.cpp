@@ -2,7 +2,9 @@
 
 MatrixStack::MatrixStack() = default;
 
-void MatrixStack::pushMatrix() { savedMatrices.push_back(currentModelMatrix); }
+void MatrixStack::pushMatrix() {
+	savedMatrices.push_back(currentModelMatrix);
+}
 
 void MatrixStack::popMatrix() {
 	if (savedMatrices.empty()) {
@@ -41,4 +43,10 @@ void MatrixStack::setCamera(const glm::mat4& view, const glm::mat4& projection) 
 void MatrixStack::resetCurrentMatrix() {
 	currentModelMatrix = glm::mat4(1.f);
 	mvpDirty = true;
+}
+
+void MatrixStack::reset() {
+	viewMatrix = projectionMatrix = modelViewProjection = viewProjection = currentModelMatrix = glm::mat4(1.f);
+	mvpDirty = vpDirty = false;
+	savedMatrices.clear();
 }

@@ -30,4 +30,7 @@ public:
 	void setCamera(const glm::mat4& view, const glm::mat4& projection);
 	// Sets the model matrix to the identity at the root of a pass.
 	void resetCurrentMatrix();
+	// Back to the state of a new stack, keeping the room of the saved-matrix list, so that a stack
+	// used for every frame allocates nothing once it has held its deepest tree.
+	void reset();
 };

@@ -6,6 +6,7 @@
 
 #include "app/Scene.h"
 #include "core/Entity.h"
+#include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"

@@ -64,6 +64,32 @@ TEST(MatrixStack, TwoPushesTwoPopsAndAnEmptyPop) {
 	EXPECT_TRUE(s.savedMatrices.empty());
 }
 
+// A stack kept for every frame: reset gives the state of a new stack, with the list's room kept.
+TEST(MatrixStack, ResetIsANewStackThatKeepsItsRoom) {
+	MatrixStack s;
+	s.setCamera(V, P);
+	s.applyMatrix(M);
+	s.pushMatrix();
+	s.pushMatrix();
+	s.pushMatrix();
+	s.applyMatrix(R);
+	s.getModelViewProjection();
+	s.setCamera(V, P);
+	const size_t room = s.savedMatrices.capacity();
+	s.reset();
+	const MatrixStack fresh;
+	EXPECT_EQ(s.viewMatrix, fresh.viewMatrix);
+	EXPECT_EQ(s.projectionMatrix, fresh.projectionMatrix);
+	EXPECT_EQ(s.currentModelMatrix, fresh.currentModelMatrix);
+	EXPECT_EQ(s.viewProjection, fresh.viewProjection);
+	EXPECT_EQ(s.modelViewProjection, fresh.modelViewProjection);
+	EXPECT_EQ(s.mvpDirty, fresh.mvpDirty);
+	EXPECT_EQ(s.vpDirty, fresh.vpDirty);
+	EXPECT_TRUE(s.savedMatrices.empty());
+	EXPECT_EQ(s.savedMatrices.capacity(), room);
+	EXPECT_EQ(*s.getModelViewProjection(), glm::mat4(1.f));
+}
+
 TEST(RenderOptions, Defaults) {
 	RenderOptions o;
 	EXPECT_EQ(o.viewPortX, 0);

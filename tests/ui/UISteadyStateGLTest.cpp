@@ -1,6 +1,6 @@
 // A UI that has settled allocates nothing from one tick to the next: picking keeps its ray result,
 // boxes that did not move keep their colliders, and drawing reuses what the first frames built.
-// This program counts the C++ allocations, and Bullet's, made while counting is on.
+// The C++ allocations, and Bullet's, are counted (support/AllocationCounter).
 
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
@@ -10,66 +10,25 @@
 #include "ui/UITestKit.h"
 #include "ui/VerticalLinearLayout.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
 
-// The address sanitizer keeps its own operator new, and the graphics driver's compiler relies on
-// it: there only Bullet's allocations are counted.
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(std::size_t size) {
-	if (counting) {
-		++allocations;
-	}
-	if (void* p = std::malloc(size != 0 ? size : 1)) {
-		return p;
-	}
-	throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-	return operator new(size);
-}
-void operator delete(void* p) noexcept {
-	std::free(p);
-}
-void operator delete[](void* p) noexcept {
-	std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-	std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-	std::free(p);
-}
-#endif
-
-namespace {
-
-// Bullet allocates through its own hook, not through operator new.
-void* countedBulletAlloc(std::size_t size) {
-	if (counting) {
-		++allocations;
-	}
-	return std::malloc(size);
-}
+using allocationcounter::allocations;
+using allocationcounter::counting;
 
 class UISteadyStateGLTest : public uitest::UIGLTest {
 protected:
 	void SetUp() override {
 		UIGLTest::SetUp();
-		btAlignedAllocSetCustom(countedBulletAlloc, std::free);
+		allocationcounter::countBullet();
 	}
 	void TearDown() override {
-		btAlignedAllocSetCustom(nullptr, nullptr);
+		allocationcounter::stopCountingBullet();
 		UIGLTest::TearDown();
 	}
 };

@@ -1,18 +1,38 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
-#include <atomic>
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <cstdlib>
 #include <new>
 
-namespace {
+namespace allocationcounter {
+
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+
+namespace {
+void* countedBulletAlloc(std::size_t size) {
+	if (counting) {
+		++allocations;
+	}
+	return std::malloc(size);
+}
 } // namespace
+
+void countBullet() {
+	btAlignedAllocSetCustom(countedBulletAlloc, std::free);
+}
+
+void stopCountingBullet() {
+	btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
+} // namespace allocationcounter
 
 #ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t size) {
-	if (counting) {
-		++allocations;
+	if (allocationcounter::counting) {
+		++allocationcounter::allocations;
 	}
 	if (void* p = std::malloc(size != 0 ? size : 1)) {
 		return p;
@@ -35,25 +55,3 @@ void operator delete[](void* p, std::size_t) noexcept {
 	std::free(p);
 }
 #endif
-
-namespace AllocationCounter {
-
-bool available() {
-#ifdef __SANITIZE_ADDRESS__
-	return false;
-#else
-	return true;
-#endif
-}
-
-void start() {
-	allocations = 0;
-	counting = true;
-}
-
-long stop() {
-	counting = false;
-	return allocations;
-}
-
-} // namespace AllocationCounter

@@ -1,0 +1,146 @@
+#include "MY_Scene_Base.h"
+
+#include "MY_ResourceManager.h"
+
+#include "app/Game.h"
+#include "content/AssetFont.h"
+#include "content/Scenario.h"
+#include "core/EngineState.h"
+#include "core/JoystickVirtual.h"
+#include "core/Keyboard.h"
+#include "core/RenderOptions.h"
+#include "core/Transform.h"
+#include "physics/BulletDebugDrawer.h"
+#include "render/MousePerspectiveCamera.h"
+#include "shader/ComponentShaderBase.h"
+#include "shader/ComponentShaderText.h"
+#include "shader/ShaderComponentDiffuse.h"
+#include "shader/ShaderComponentMVP.h"
+#include "shader/ShaderComponentText.h"
+#include "shader/ShaderComponentTexture.h"
+#include "ui/UILayer.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+const MY_Scene_Base* MY_Scene_Base::lastUpdatedScene = nullptr;
+
+MY_Scene_Base::MY_Scene_Base(Game* game)
+    : Scene(game), baseShader(new ComponentShaderBase(true)), textShader(new ComponentShaderText(true)),
+      font(MY_ResourceManager::scenario->getFont("DEFAULT")->font), debugCamera(new MousePerspectiveCamera()),
+      uiLayer(new UILayer(0.f, 0.f, 0.f, 0.f)), joystick(new JoystickVirtual()) {
+	baseShader->components.push_back(new ShaderComponentMVP(baseShader));
+	baseShader->components.push_back(new ShaderComponentDiffuse(baseShader, false));
+	baseShader->components.push_back(new ShaderComponentTexture(baseShader, -1.f));
+	baseShader->compileShader();
+	baseShader->name = "MY_Scene_Base base shader";
+
+	textShader->textComponent->color = glm::vec4(0.f, 0.f, 0.f, 1.f);
+	textShader->textComponent->makeDirty();
+	textShader->name = "MY_Scene_Base text shader";
+
+	cameras.push_back(debugCamera);
+	childTransform->addChild(debugCamera, true)->translate(5.f, 1.5f, 22.5f);
+	activeCamera = debugCamera;
+	debugCamera->farClip = 1000.f;
+	debugCamera->nearClip = 0.01f;
+	debugCamera->yaw = 90.f;
+	debugCamera->pitch = -10.f;
+
+	baseShader->incrementReferenceCount();
+	textShader->incrementReferenceCount();
+}
+
+MY_Scene_Base::~MY_Scene_Base() {
+	if (lastUpdatedScene == this) {
+		lastUpdatedScene = nullptr;
+	}
+	// The content tree goes first: its meshes release the base shader before the scene does.
+	if (ownsChildTransform) {
+		delete childTransform;
+		childTransform = nullptr;
+		ownsChildTransform = false;
+	}
+	baseShader->release();
+	textShader->release();
+	delete uiLayer;
+	delete joystick;
+}
+
+void MY_Scene_Base::update(Step* step) {
+	firstTickAfterSwitch_ = lastUpdatedScene != this;
+	lastUpdatedScene = this;
+
+	joystick->update(step);
+
+	if (!firstTickAfterSwitch_) {
+		if (keyboard->keyJustDown(escapeKey)) {
+			const auto menu = game->scenes.find(menuSceneKey);
+			if (menu == game->scenes.end() || menu->second != this) {
+				game->switchScene(menuSceneKey, false);
+			}
+		}
+		if (keyboard->keyJustDown(fullScreenKey)) {
+			game->toggleFullScreen();
+		}
+		if (keyboard->keyJustDown(nextCameraKey)) {
+			cycleCamera();
+		}
+		if (keyboard->keyJustDown(debugKey)) {
+			if (Transform::drawTransformIndicators) {
+				disableDebug();
+			} else {
+				enableDebug();
+			}
+		}
+	}
+
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	uiLayer->resize(0.f, static_cast<float>(width), 0.f, static_cast<float>(height));
+
+	Scene::update(step);
+	uiLayer->update(step);
+}
+
+void MY_Scene_Base::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	const glm::vec4& clear = renderOptions->clearColour;
+	glClearColor(clear.r, clear.g, clear.b, clear.a);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	Scene::render(matrixStack, renderOptions);
+	uiLayer->render(matrixStack, renderOptions);
+}
+
+void MY_Scene_Base::load() {
+	// The text shader draws nothing of the tree, so no mesh loads it: its program belongs to the
+	// context it was linked in and must be made again in a new one (after a full-screen switch).
+	textShader->load();
+	childTransform->load();
+	NodeLoadable::load();
+	uiLayer->load();
+}
+
+void MY_Scene_Base::unload() {
+	uiLayer->unload();
+	childTransform->unload();
+	textShader->unload();
+	NodeLoadable::unload();
+}
+
+void MY_Scene_Base::enableDebug() {
+	Transform::drawTransformIndicators = true;
+	uiLayer->debugDrawer->setDebugMode(debugDrawMode);
+}
+
+void MY_Scene_Base::disableDebug() {
+	Transform::drawTransformIndicators = false;
+	uiLayer->debugDrawer->setDebugMode(0);
+}
+
+void MY_Scene_Base::setCursorMode(int mode) {
+	if (GLFWwindow* current = glfwGetCurrentContext()) {
+		glfwSetInputMode(current, GLFW_CURSOR, mode);
+	}
+	vesk::cursorMode = mode;
+}
