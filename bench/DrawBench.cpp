@@ -29,6 +29,7 @@
 #include "shader/ShaderComponentTexture.h"
 #include "shader/UniformNameTables.h"
 #include "support/AllocationCounter.h"
+#include "support/GraphicsDriver.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
 	// the heap for both loops alike.
 	mallopt(M_MMAP_THRESHOLD, 256 << 20);
 	mallopt(M_TRIM_THRESHOLD, 512 << 20);
+	keepGraphicsDriverLoaded();
 	if (!openWindow()) {
 		return 1;
 	}

@@ -121,11 +121,12 @@ void ShaderComponentTexture::bindTextures(const std::vector<Texture*>* textures,
 	}
 	// Through the state record: inside a frame a unit that already holds its texture is left
 	// alone, and the last unit used ends up active either way.
-	for (int i = 0; i < count; ++i) {
+	for (int i = 0; i + 1 < count; ++i) {
 		GLStateRecord::bindTexture2D(i, (*textures)[i]->textureId);
 	}
 	if (count > 0) {
 		GLStateRecord::activeTexture(count - 1);
+		GLStateRecord::bindTexture2D((*textures)[count - 1]->textureId);
 	}
 	// The sampler elements keep the units they were given until the program goes: only elements
 	// not sent yet go out. One call for the whole array: the driver may keep only the elements
