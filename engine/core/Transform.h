@@ -107,8 +107,6 @@ private:
 	// Transform a second parent; reports the reason when not. Checked before the list changes.
 	bool canAdopt(NodeChild* child);
 	Transform* placeChild(NodeChild* child, int index, bool underNewTransform);
-	// Hints the memory the child's render is about to read.
-	static void prefetchChild(const NodeChild* child);
 	void markChanged();
 	// Draws the shared axes with the current matrices, leaving the line width and the options'
 	// shader as they were.
