@@ -12,7 +12,14 @@
 // Records that other objects keep about themselves follow two counters: epoch() changes whenever
 // the record is forgotten (a texture's sampling parameters are recorded against it), and
 // contextGeneration() changes whenever a GL context goes or comes (a mesh's knowledge that its GL
-// objects exist is recorded against it). Depends on GLEW.
+// objects exist is recorded against it).
+//
+// What a frame leaves out with it: making current the program already current; asking GL which
+// vertex array is bound; a mesh's check that the objects it made in this context still exist;
+// making active the unit already active and binding a texture already bound there; setting on the
+// mesh's texture the sampling parameters already set on it this frame. The shader components keep
+// records of their own program's uniforms: the sampler units already given, the matrices and the
+// texture count last sent, the lights already uploaded this frame. Depends on GLEW.
 
 #include <GL/glew.h>
 
