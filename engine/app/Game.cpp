@@ -207,8 +207,9 @@ void Game::draw(Scene* scene) {
 	MatrixStack& matrixStack = frameMatrices;
 	matrixStack.reset();
 	RenderOptions renderOptions;
-	// From here to the swap the engine draws, and keeps a record of the GL state it sets.
-	GLStateRecord::beginPass();
+	// From here to the swap the engine draws, and keeps a record of the GL state it sets; the
+	// pass ends with this call, also when an exception leaves it.
+	GLStateRecord::Pass pass;
 	if (fullWindowViewport) {
 		glViewport(0, 0, width, height);
 		renderOptions.viewPortX = 0;
@@ -234,7 +235,6 @@ void Game::draw(Scene* scene) {
 		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
 	}
-	GLStateRecord::endPass();
 	if (screenshotRequested) {
 		// The frame is complete and about to be presented: the only moment at which every driver
 		// holds the picture in a buffer that can be read.

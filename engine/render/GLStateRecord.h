@@ -33,6 +33,14 @@ public:
 	static void beginPass();
 	static void endPass();
 	static bool inPass();
+	// A pass for the lifetime of a scope, ended also when an exception leaves it.
+	class Pass {
+	public:
+		Pass() { beginPass(); }
+		~Pass() { endPass(); }
+		Pass(const Pass&) = delete;
+		Pass& operator=(const Pass&) = delete;
+	};
 	// Everything becomes unknown: call after changing any of the recorded states behind the
 	// record's back during a pass.
 	static void forget();

@@ -12,6 +12,7 @@
 #include "core/RenderOptions.h"
 #include "physics/BulletDebugDrawer.h"
 #include "physics/BulletWorld.h"
+#include "render/GLStateRecord.h"
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
 #include "render/ProgrammaticTexture.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,4 +201,14 @@ TEST_F(DrawRecordGLTest, EachFurtherMeshOfASettledFrameCostsTwoVertexArrayBindsA
 		EXPECT_EQ(callsPerFrame[3][function] - callsPerFrame[1][function], expected) << function;
 	}
 	EXPECT_EQ(callsPerFrame[1]["glIsVertexArray"], 0) << "a mesh's own objects need no asking in a frame";
+}
+
+TEST_F(DrawRecordGLTest, AFrameLeftByAnExceptionEndsItsPass) {
+	// Otherwise the record would be trusted after the frame, where calls it did not see are made.
+	auto* scene = new TwoSquaresScene();
+	scene->between->hook = [](MatrixStack*, RenderOptions*) { throw std::runtime_error("thrown while drawing"); };
+	Game game("squares", scene, true, [] { return 0.0; });
+	scene->game = &game;
+	EXPECT_THROW(game.draw(), std::runtime_error);
+	EXPECT_FALSE(GLStateRecord::inPass());
 }
