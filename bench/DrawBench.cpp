@@ -1,253 +1,122 @@
-// Draw benchmark: N textured, lit cubes per frame, drawn
-//   Engine/N: through the engine: a Transform root, one MeshEntity per cube, the composed shader
-//             (matrix component and a textured directional light), the mesh draw;
-//   PlainGL/N: by a plain GL loop over the same vertex arrays, with the same program, the same
-//              uniforms and the same texture.
-// Both run in one process on one hidden window; every frame ends with glFinish, so the times
-// include the rasteriser's work. Before timing, each scene size is drawn once both ways and the
-// two pictures are compared. At the end a table gives the time per frame and the ratio.
+// Draw benchmark: N textured, lit cubes per frame, a share of them turning, drawn
+//   engine: by a scene of mesh entities with the composed shader a game uses (matrices, diffuse
+//           lighting, texture) and one directional light, through Game::draw and Scene::render;
+//   plain:  by a hand-written GL loop with its own program linked from the same GLSL text, over
+//           the same meshes' buffers and the same texture.
+// Both run in one process on one hidden window, frame about frame (the order swapped every pair),
+// so that a change of load on the machine falls on both alike. Every frame ends with the buffer
+// swap and glFinish. For each N it first draws both ways into an off-screen framebuffer and
+// compares the two pictures in all four channels, at the first frame and again after the cubes
+// have turned; then it times frames and reports the medians of the main thread's CPU time and of
+// the real time per frame, with the engine-to-plain ratios, and the C++ allocations the engine
+// made per frame once settled.
 //
-// Build and run (needs an X display; llvmpipe under Xvfb here):
-//   cmake -S . -B build-bench -DVESK_BUILD_BENCH=ON && cmake --build build-bench -j4 --target vesk_draw_bench
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/vesk_draw_bench
+// Usage: vesk_draw_bench [--seconds S] [--frames F] [N ...]
+//   N          cube counts to measure (default 1 100 1000 5000)
+//   --seconds  time spent measuring each count (default 4); --frames F measures F pairs instead
+// Exit status 1 when a picture differs, a program does not build or the engine allocates per frame.
+// Needs an X display: scripts/bench.sh runs it under Xvfb.
 
-#include "TexturedLightComponent.h"
+#include "BenchScene.h"
+#include "PlainLoop.h"
 
-#include "app/Vesk.h"
-#include "core/MatrixStack.h"
-#include "core/RenderOptions.h"
-#include "core/Transform.h"
-#include "render/MeshEntity.h"
-#include "render/MeshFactory.h"
+#include "app/Game.h"
+#include "core/EngineState.h"
 #include "render/ProgrammaticTexture.h"
-#include "render/QuadMesh.h"
-#include "render/Texture.h"
-#include "render/TriMesh.h"
 #include "shader/ComponentShaderBase.h"
+#include "shader/ShaderComponentDiffuse.h"
 #include "shader/ShaderComponentMVP.h"
+#include "shader/ShaderComponentTexture.h"
+#include "shader/UniformNameTables.h"
+#include "support/AllocationCounter.h"
+#include "support/GraphicsDriver.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 #include <malloc.h>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int windowSize = 512;
+// The address sanitizer keeps its own operator new: there the counter sees no allocation.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool allocationsCounted = false;
+#else
+constexpr bool allocationsCounted = true;
+#endif
 
-ComponentShaderBase* shader = nullptr;
-ProgrammaticTexture* texture = nullptr;
+constexpr int windowWidth = 640;
+constexpr int windowHeight = 480;
 
 const glm::mat4 view = glm::lookAt(glm::vec3(0.f, 0.f, 40.f), glm::vec3(0.f), glm::vec3(0.f, 1.f, 0.f));
-const glm::mat4 projection = glm::perspective(glm::radians(45.f), 1.f, 0.1f, 100.f);
+const glm::mat4 projection =
+    glm::perspective(glm::radians(45.f), float(windowWidth) / float(windowHeight), 0.1f, 100.f);
 
-// N cubes on a square grid, each a mesh entity below one root.
-struct Scene {
-	std::unique_ptr<Transform> root{new Transform()};
-	std::vector<MeshEntity*> entities;
-	// For the plain loop: each cube's vertex array and world matrix.
-	std::vector<GLuint> vaos;
-	std::vector<glm::mat4> models;
-
-	explicit Scene(int n) {
-		std::unique_ptr<QuadMesh> cube(MeshFactory::getCubeMesh(0.4f));
-		int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-		float spacing = 30.f / static_cast<float>(side);
-		for (int i = 0; i < n; ++i) {
-			TriMesh* mesh = new TriMesh(cube.get());
-			mesh->autoRelease = true;
-			mesh->addTexture(texture);
-			mesh->scaleModeMin = GL_LINEAR;
-			// Uploaded now, so that both loops draw from filled buffers.
-			mesh->clean();
-			MeshEntity* entity = new MeshEntity(mesh, shader, true);
-			float x = (static_cast<float>(i % side) - (side - 1) / 2.f) * spacing;
-			float y = (static_cast<float>(i / side) - (side - 1) / 2.f) * spacing;
-			entity->childTransform->translate(x, y, 0.f, false);
-			entity->childTransform->setOrientation(glm::angleAxis(0.6f, glm::normalize(glm::vec3(1.f, 1.f, 0.f))));
-			entity->childTransform->scale(spacing);
-			root->addChild(entity, false);
-			entities.push_back(entity);
-			vaos.push_back(mesh->vaoId);
-			models.push_back(entity->childTransform->getCumulativeModelMatrix());
-		}
-	}
+struct Options {
+	std::vector<int> sizes;
+	double seconds = 4.0;
+	int frames = 0;
 };
 
-void beginFrame() {
-	glViewport(0, 0, windowSize, windowSize);
-	glClearColor(0.1f, 0.1f, 0.1f, 1.f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void drawEngineFrame(Scene& scene, MatrixStack& stack, RenderOptions& options) {
-	beginFrame();
-	stack.setCamera(view, projection);
-	stack.resetCurrentMatrix();
-	options.shader = nullptr;
-	scene.root->render(&stack, &options);
-	glFinish();
-}
-
-// What a hand-written renderer does with the same program: per-frame uniforms once, then per
-// cube its two matrices, its texture and its draw.
-struct PlainLoop {
-	GLuint program;
-	GLint model, viewLocation, projectionLocation, mvp, sampler, light;
-
-	PlainLoop() : program(static_cast<GLuint>(shader->programId)) {
-		model = glGetUniformLocation(program, "modelMat");
-		viewLocation = glGetUniformLocation(program, "viewMat");
-		projectionLocation = glGetUniformLocation(program, "projectionMat");
-		mvp = glGetUniformLocation(program, "MVP");
-		sampler = glGetUniformLocation(program, "benchTexture");
-		light = glGetUniformLocation(program, "benchLightDirection");
-	}
-
-	void drawFrame(const Scene& scene) const {
-		beginFrame();
-		glUseProgram(program);
-		glUniformMatrix4fv(viewLocation, 1, GL_FALSE, glm::value_ptr(view));
-		glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, glm::value_ptr(projection));
-		glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -0.8f, -0.45f));
-		glUniform3fv(light, 1, glm::value_ptr(direction));
-		glUniform1i(sampler, 0);
-		glActiveTexture(GL_TEXTURE0);
-		glBindTexture(GL_TEXTURE_2D, texture->textureId);
-		const glm::mat4 viewProjection = projection * view;
-		for (size_t i = 0; i < scene.vaos.size(); ++i) {
-			glm::mat4 m = viewProjection * scene.models[i];
-			glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(scene.models[i]));
-			glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
-			glBindTexture(GL_TEXTURE_2D, texture->textureId);
-			glBindVertexArray(scene.vaos[i]);
-			glDrawRangeElements(GL_TRIANGLES, 0, 36, 36, GL_UNSIGNED_INT, nullptr);
-		}
-		glBindVertexArray(0);
-		glFinish();
-	}
-};
-
-std::vector<unsigned char> readFrame() {
-	std::vector<unsigned char> pixels(windowSize * windowSize * 4);
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glReadPixels(0, 0, windowSize, windowSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-	return pixels;
-}
-
-// Draws the scene once each way and compares the pictures; an empty text when they match.
-std::string checkSamePicture(Scene& scene) {
-	MatrixStack stack;
-	RenderOptions options;
-	drawEngineFrame(scene, stack, options);
-	std::vector<unsigned char> engine = readFrame();
-	PlainLoop().drawFrame(scene);
-	std::vector<unsigned char> plain = readFrame();
-	size_t differing = 0, lit = 0;
-	for (size_t i = 0; i < engine.size(); i += 4) {
-		differing += std::abs(engine[i] - plain[i]) > 2 || std::abs(engine[i + 1] - plain[i + 1]) > 2;
-		lit += engine[i] > 40;
-	}
-	if (lit == 0) {
-		return "the engine drew nothing";
-	}
-	if (differing > 0) {
-		return std::to_string(differing) + " pixels differ between the engine and the plain loop";
-	}
-	return "";
-}
-
-// Builds the scene for one run; a scene the two loops draw differently ends the run with the reason.
-std::unique_ptr<Scene> checkedScene(benchmark::State& state) {
-	auto scene = std::make_unique<Scene>(static_cast<int>(state.range(0)));
-	std::string problem = checkSamePicture(*scene);
-	if (!problem.empty()) {
-		state.SkipWithError(problem.c_str());
-		return nullptr;
-	}
-	return scene;
-}
-
-void Engine(benchmark::State& state) {
-	std::unique_ptr<Scene> scene = checkedScene(state);
-	if (!scene) {
-		return;
-	}
-	MatrixStack stack;
-	RenderOptions options;
-	for (auto _ : state) {
-		drawEngineFrame(*scene, stack, options);
-	}
-}
-
-void PlainGL(benchmark::State& state) {
-	std::unique_ptr<Scene> scene = checkedScene(state);
-	if (!scene) {
-		return;
-	}
-	PlainLoop loop;
-	for (auto _ : state) {
-		loop.drawFrame(*scene);
-	}
-}
-
-// Each size is measured both ways one after the other, so that a change of machine load falls
-// on both alike; real time, because the rasteriser's threads do much of the work.
-void registerBenchmarks() {
-	for (int n : {1, 100, 1000}) {
-		for (auto [name, function] : {std::pair{"Engine", Engine}, std::pair{"PlainGL", PlainGL}}) {
-			benchmark::RegisterBenchmark(name, function)
-			    ->Arg(n)
-			    ->Unit(benchmark::kMillisecond)
-			    ->UseRealTime()
-			    ->Repetitions(3)
-			    ->ReportAggregatesOnly(true);
-		}
-	}
-}
-
-// The console report, then one line per scene size with both times per frame (the median of
-// the repetitions) and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-	std::map<std::string, std::map<long, double>> milliseconds;
-
-	void ReportRuns(const std::vector<Run>& runs) override {
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& run : runs) {
-			bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-			if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) {
-				continue;
+bool parse(int argc, char** argv, Options& options) {
+	for (int i = 1; i < argc; ++i) {
+		const std::string argument = argv[i];
+		if ((argument == "--seconds" || argument == "--frames") && i + 1 < argc) {
+			char* end = nullptr;
+			const double value = std::strtod(argv[++i], &end);
+			if (*end != '\0' || value < 0) {
+				return false;
 			}
-			std::string name = run.run_name.function_name;
-			long n = std::strtol(run.run_name.args.c_str(), nullptr, 10);
-			milliseconds[name][n] = run.GetAdjustedRealTime();
-		}
-	}
-
-	void Finalize() override {
-		ConsoleReporter::Finalize();
-		std::printf("\n%8s %14s %14s %8s\n", "meshes", "engine ms", "plain GL ms", "ratio");
-		for (const auto& [n, engine] : milliseconds["Engine"]) {
-			auto plain = milliseconds["PlainGL"].find(n);
-			if (plain == milliseconds["PlainGL"].end()) {
-				continue;
+			if (argument == "--frames") {
+				options.frames = static_cast<int>(value);
+			} else {
+				options.seconds = value;
 			}
-			std::printf("%8ld %14.3f %14.3f %8.2f\n", n, engine, plain->second, engine / plain->second);
+			continue;
 		}
+		char* end = nullptr;
+		const long n = std::strtol(argument.c_str(), &end, 10);
+		if (*end != '\0' || n < 1 || n > 100000) {
+			return false;
+		}
+		options.sizes.push_back(static_cast<int>(n));
 	}
-};
+	if (options.sizes.empty()) {
+		options.sizes = {1, 100, 1000, 5000};
+	}
+	return true;
+}
+
+double threadSeconds() {
+	timespec t{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double realSeconds() {
+	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values) {
+	if (values.empty()) {
+		return 0;
+	}
+	std::sort(values.begin(), values.end());
+	const size_t middle = values.size() / 2;
+	return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 bool openWindow() {
 	if (!glfwInit()) {
@@ -255,7 +124,7 @@ bool openWindow() {
 		return false;
 	}
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-	vesk::window = glfwCreateWindow(windowSize, windowSize, "vesk draw benchmark", nullptr, nullptr);
+	vesk::window = glfwCreateWindow(windowWidth, windowHeight, "vesk draw benchmark", nullptr, nullptr);
 	if (vesk::window == nullptr) {
 		std::fprintf(stderr, "no window with an OpenGL context\n");
 		return false;
@@ -269,63 +138,283 @@ bool openWindow() {
 	}
 	while (glGetError() != GL_NO_ERROR) {
 	}
-	glEnable(GL_DEPTH_TEST);
 	return true;
 }
 
-void buildShaderAndTexture() {
-	shader = new ComponentShaderBase(true);
+// The composition of a game scene's mesh shader.
+ComponentShaderBase* buildShader() {
+	auto* shader = new ComponentShaderBase(true);
 	shader->components.push_back(new ShaderComponentMVP(shader));
-	shader->components.push_back(new TexturedLightComponent(shader));
+	shader->components.push_back(new ShaderComponentDiffuse(shader, false));
+	shader->components.push_back(new ShaderComponentTexture(shader, -1.f));
 	shader->compileShader();
 	shader->name = "draw benchmark shader";
 	shader->incrementReferenceCount();
 	shader->load();
+	return shader;
+}
 
-	// A 64 x 64 checkerboard.
-	texture = new ProgrammaticTexture(false);
+// A 64 x 64 checkerboard whose dark squares are translucent, so that blending shows in every
+// channel of the picture.
+ProgrammaticTexture* buildTexture() {
+	auto* texture = new ProgrammaticTexture(true);
 	texture->width = texture->height = 64;
 	texture->channels = 4;
 	texture->numPixels = 64 * 64;
 	texture->numBytes = 64 * 64 * 4;
-	auto* pixels = static_cast<unsigned char*>(std::malloc(texture->numBytes));
+	auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(texture->numBytes)));
 	for (int i = 0; i < texture->numPixels; ++i) {
-		bool light = ((i % 64) / 8 + (i / 64) / 8) % 2 == 0;
-		unsigned char level = light ? 230 : 90;
-		pixels[i * 4] = level;
-		pixels[i * 4 + 1] = level;
-		pixels[i * 4 + 2] = static_cast<unsigned char>(level / 2);
-		pixels[i * 4 + 3] = 255;
+		const bool light = ((i % 64) / 8 + (i / 64) / 8) % 2 == 0;
+		pixels[i * 4] = light ? 230 : 90;
+		pixels[i * 4 + 1] = light ? 220 : 120;
+		pixels[i * 4 + 2] = light ? 110 : 200;
+		pixels[i * 4 + 3] = light ? 255 : 160;
 	}
 	texture->setData(pixels);
 	texture->incrementReferenceCount();
-	glBindTexture(GL_TEXTURE_2D, texture->textureId);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	return texture;
+}
+
+// An off-screen framebuffer of the window's size, to read both pictures back from.
+struct CheckTarget {
+	GLuint framebuffer = 0, colour = 0, depth = 0;
+
+	CheckTarget() {
+		glGenTextures(1, &colour);
+		glBindTexture(GL_TEXTURE_2D, colour);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, windowWidth, windowHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+		glGenRenderbuffers(1, &depth);
+		glBindRenderbuffer(GL_RENDERBUFFER, depth);
+		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, windowWidth, windowHeight);
+		glGenFramebuffers(1, &framebuffer);
+		glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	}
+	~CheckTarget() {
+		glDeleteFramebuffers(1, &framebuffer);
+		glDeleteRenderbuffers(1, &depth);
+		glDeleteTextures(1, &colour);
+	}
+
+	std::vector<unsigned char> read() const {
+		std::vector<unsigned char> pixels(static_cast<size_t>(windowWidth) * windowHeight * 4);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		return pixels;
+	}
+};
+
+// One size: the engine's game and scene beside the plain loop.
+struct Run {
+	BenchScene* scene;
+	std::unique_ptr<Game> game;
+	std::unique_ptr<PlainLoop> plain;
+
+	Run(int count, ComponentShaderBase* shader, Texture* texture)
+	    : scene(new BenchScene(count, shader, texture, view, projection)),
+	      game(std::make_unique<Game>("bench", scene, true)),
+	      plain(std::make_unique<PlainLoop>(*scene, *shader, view, projection)) {
+		scene->game = game.get();
+		game->printFPSEnabled = false;
+	}
+
+	void engineFrame(int frame) {
+		scene->animate(frame);
+		game->draw();
+		glFinish();
+	}
+
+	void plainFrame(int frame) {
+		plain->animate(frame);
+		plain->draw(windowWidth, windowHeight);
+		glfwSwapBuffers(vesk::window);
+		glFinish();
+	}
+
+	// Both pictures of one frame; an empty text when they are the same in every channel.
+	std::string comparePictures(const CheckTarget& target, int frame) {
+		glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+		engineFrame(frame);
+		const std::vector<unsigned char> engine = target.read();
+		glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+		plainFrame(frame);
+		const std::vector<unsigned char> plainPicture = target.read();
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+		size_t differing = 0, covered = 0, translucent = 0;
+		int largest = 0;
+		for (size_t i = 0; i < engine.size(); i += 4) {
+			bool differs = false;
+			for (size_t c = 0; c < 4; ++c) {
+				const int difference = std::abs(engine[i + c] - plainPicture[i + c]);
+				largest = std::max(largest, difference);
+				differs = differs || difference != 0;
+			}
+			differing += differs;
+			covered += engine[i + 3] != 0;
+			translucent += engine[i + 3] != 0 && engine[i + 3] != 255;
+		}
+		if (covered == 0 || translucent == 0) {
+			return "the engine drew " + std::string(covered == 0 ? "nothing" : "no translucent texel") + " at frame " +
+			       std::to_string(frame);
+		}
+		if (differing > 0) {
+			return std::to_string(differing) + " pixels differ between the engine and the plain loop at frame " +
+			       std::to_string(frame) + " (by up to " + std::to_string(largest) + ")";
+		}
+		return "";
+	}
+};
+
+struct Figures {
+	int count = 0;
+	int pairs = 0;
+	double engineCpu = 0, plainCpu = 0, engineReal = 0, plainReal = 0;
+	// Medians of the ratios of the two frames of each pair, which ran next to each other.
+	double cpuRatio = 0, realRatio = 0;
+	double allocationsPerFrame = 0;
+};
+
+std::string machine() {
+	std::ifstream cpuinfo("/proc/cpuinfo");
+	std::string line, model;
+	while (std::getline(cpuinfo, line)) {
+		if (line.rfind("model name", 0) == 0) {
+			model = line.substr(line.find(':') + 2);
+			break;
+		}
+	}
+	const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+	const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+	return model + ", " + std::to_string(std::thread::hardware_concurrency()) + " threads; " +
+	       (renderer != nullptr ? renderer : "?") + ", OpenGL " + (version != nullptr ? version : "?");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+	Options options;
+	if (!parse(argc, argv, options)) {
+		std::fprintf(stderr, "usage: %s [--seconds S] [--frames F] [N ...]\n", argv[0]);
+		return 2;
+	}
 	// The driver allocates and frees large blocks every frame. With glibc's adaptive threshold
 	// those come fresh from mmap (page faults and copies) until some earlier, larger free raises
 	// it, so a loop's time would depend on what ran before it. A fixed threshold keeps them on
-	// the heap for every loop alike.
+	// the heap for both loops alike.
 	mallopt(M_MMAP_THRESHOLD, 256 << 20);
 	mallopt(M_TRIM_THRESHOLD, 512 << 20);
+	keepGraphicsDriverLoaded();
 	if (!openWindow()) {
 		return 1;
 	}
-	buildShaderAndTexture();
-	registerBenchmarks();
-	benchmark::Initialize(&argc, argv);
-	RatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
+	initUniformNameTables();
+	ComponentShaderBase* shader = buildShader();
+	ProgrammaticTexture* texture = buildTexture();
+	std::printf("%s\n", machine().c_str());
+
+	int status = 0;
+	std::vector<Figures> table;
+	{
+		CheckTarget target;
+		for (int count : options.sizes) {
+			Run run(count, shader, texture);
+			if (!run.plain->problem.empty()) {
+				std::fprintf(stderr, "%s\n", run.plain->problem.c_str());
+				status = 1;
+				break;
+			}
+			std::string problem = run.comparePictures(target, 0);
+			// A few frames for the driver and the caches to settle, both ways.
+			const int warmUp = 8;
+			for (int frame = 1; frame <= warmUp && problem.empty(); ++frame) {
+				run.engineFrame(frame);
+				run.plainFrame(frame);
+			}
+
+			Figures figures;
+			figures.count = count;
+			std::vector<double> engineCpu, plainCpu, engineReal, plainReal;
+			long engineAllocations = 0;
+			const double start = realSeconds();
+			int frame = warmUp + 1;
+			for (int pair = 0; problem.empty(); ++pair, ++frame) {
+				const bool enough = options.frames > 0 ? pair >= options.frames
+				                                       : pair >= 10 && realSeconds() - start >= options.seconds;
+				if (enough) {
+					break;
+				}
+				for (int side = 0; side < 2; ++side) {
+					const bool engineSide = (side + pair) % 2 == 0;
+					const double cpu0 = threadSeconds(), real0 = realSeconds();
+					if (engineSide) {
+						allocationcounter::allocations = 0;
+						allocationcounter::counting = true;
+						run.engineFrame(frame);
+						allocationcounter::counting = false;
+						engineAllocations += allocationcounter::allocations;
+					} else {
+						run.plainFrame(frame);
+					}
+					const double cpu = threadSeconds() - cpu0, real = realSeconds() - real0;
+					(engineSide ? engineCpu : plainCpu).push_back(cpu * 1000);
+					(engineSide ? engineReal : plainReal).push_back(real * 1000);
+				}
+				++figures.pairs;
+			}
+			if (problem.empty()) {
+				problem = run.comparePictures(target, frame);
+			}
+			if (!problem.empty()) {
+				std::fprintf(stderr, "%d cubes: %s\n", count, problem.c_str());
+				status = 1;
+				break;
+			}
+			figures.engineCpu = median(engineCpu);
+			figures.plainCpu = median(plainCpu);
+			figures.engineReal = median(engineReal);
+			figures.plainReal = median(plainReal);
+			std::vector<double> cpuRatios, realRatios;
+			for (size_t i = 0; i < engineCpu.size(); ++i) {
+				cpuRatios.push_back(engineCpu[i] / plainCpu[i]);
+				realRatios.push_back(engineReal[i] / plainReal[i]);
+			}
+			figures.cpuRatio = median(cpuRatios);
+			figures.realRatio = median(realRatios);
+			figures.allocationsPerFrame =
+			    figures.pairs > 0 ? static_cast<double>(engineAllocations) / figures.pairs : 0.0;
+			if (engineAllocations > 0) {
+				std::fprintf(stderr, "%d cubes: the engine allocated %ld times in %d frames\n", count,
+				             engineAllocations, figures.pairs);
+				status = 1;
+			}
+			table.push_back(figures);
+			std::fflush(stdout);
+		}
+	}
+
+	std::printf("\nmedians per frame (main-thread CPU time and real time) of the engine through Game::draw and\n"
+	            "of the plain loop; each ratio is the median of the ratios of frames drawn side by side\n");
+	std::printf("%7s %6s | %10s %10s %6s | %10s %10s %6s | %s\n", "meshes", "frames", "engine CPU", "plain CPU",
+	            "ratio", "engine real", "plain real", "ratio", "engine allocations");
+	for (const Figures& f : table) {
+		std::printf("%7d %6d | %8.3f ms %8.3f ms %6.3f | %8.3f ms %8.3f ms %6.3f | ", f.count, f.pairs, f.engineCpu,
+		            f.plainCpu, f.cpuRatio, f.engineReal, f.plainReal, f.realRatio);
+		if (allocationsCounted) {
+			std::printf("%.0f per frame\n", f.allocationsPerFrame);
+		} else {
+			std::printf("not counted in this build\n");
+		}
+	}
 
 	texture->release();
 	shader->unload();
 	shader->release();
 	glfwDestroyWindow(vesk::window);
+	vesk::window = nullptr;
 	glfwTerminate();
-	return 0;
+	return status;
 }

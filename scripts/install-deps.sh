@@ -14,7 +14,7 @@ packages=(
   libopenal-dev libopenal1 libsndfile1-dev
   libfreetype-dev libbullet-dev libjsoncpp-dev
   libstb-dev libtinyobjloader-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   fonts-open-sans
   xvfb xauth xdotool mesa-utils imagemagick sox
   # Fuzzing (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and the symbolizer

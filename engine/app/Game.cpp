@@ -13,6 +13,7 @@
 #include "core/Mouse.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
+#include "render/GLStateRecord.h"
 #include "render/MeshInterface.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
@@ -206,6 +207,9 @@ void Game::draw(Scene* scene) {
 	MatrixStack& matrixStack = frameMatrices;
 	matrixStack.reset();
 	RenderOptions renderOptions;
+	// From here to the swap the engine draws, and keeps a record of the GL state it sets; the
+	// pass ends with this call, also when an exception leaves it.
+	GLStateRecord::Pass pass;
 	if (fullWindowViewport) {
 		glViewport(0, 0, width, height);
 		renderOptions.viewPortX = 0;
@@ -223,7 +227,7 @@ void Game::draw(Scene* scene) {
 				composed->lightsDirty = true;
 			}
 			if (shader->programId != -1) {
-				glUseProgram(shader->programId);
+				GLStateRecord::useProgram(static_cast<GLuint>(shader->programId));
 				renderOptions.shader = shader;
 				shader->clean(&matrixStack, &renderOptions, nullptr);
 			}
@@ -295,10 +299,12 @@ void Game::toggleFullScreen() {
 	glfwSetWindowFocusCallback(vesk::window, nullptr);
 	glfwDestroyWindow(vesk::window);
 	vesk::window = nullptr;
+	GLStateRecord::newContext();
 
 	Configuration.fullscreen = !Configuration.fullscreen;
 	vesk::window = vesk::initWindow();
 	glfwMakeContextCurrent(vesk::window);
+	GLStateRecord::newContext();
 
 	load();
 	for (Shader* shader : stillLoaded) {

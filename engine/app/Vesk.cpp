@@ -9,6 +9,7 @@
 #include "core/Mouse.h"
 #include "core/Random.h"
 #include "core/Transform.h"
+#include "render/GLStateRecord.h"
 #include "shader/UniformNameTables.h"
 #include "ui/NodeUI.h"
 
@@ -201,6 +202,7 @@ void initialize() {
 
 	window = initWindow();
 	glfwMakeContextCurrent(window);
+	GLStateRecord::newContext();
 
 	glewExperimental = GL_TRUE;
 	const GLenum glewResult = glewInit();
@@ -380,6 +382,7 @@ void destruct() {
 		glfwSetWindowFocusCallback(window, nullptr);
 		glfwDestroyWindow(window);
 		window = nullptr;
+		GLStateRecord::newContext();
 	}
 	glfwTerminate();
 

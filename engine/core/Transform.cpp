@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
+#include "core/Prefetch.h"
 #include "core/RenderOptions.h"
 #include "render/MeshInterface.h"
 #include "shader/ComponentShaderBase.h"
@@ -343,6 +344,36 @@ void Transform::unload() {
 	NodeLoadable::unload();
 }
 
+namespace {
+
+// Hints the memory a child's render reads first. A child is held by its NodeChild part, which lies
+// with the other interface parts at the end of the object, after the object's own fields: the
+// range reaches back over as much as a Transform's and forward over the parts.
+[[gnu::always_inline]] inline void prefetchChild(const NodeChild* child) {
+	constexpr std::ptrdiff_t interfaceParts = 4 * Prefetch::cacheLine;
+	Prefetch::range(child, -static_cast<std::ptrdiff_t>(sizeof(Transform)), interfaceParts);
+}
+
+// While child i draws, what the following children's draws read first is fetched two steps
+// ahead: the child after next, and the first child of the next one, which that child's own memory
+// (fetched while the previous child drew) tells where to find.
+[[gnu::always_inline]] inline void prefetchChildrenAfter(const std::vector<NodeChild*>& children, size_t i) {
+	if (i == 0 && children.size() > 1) {
+		prefetchChild(children[1]);
+	}
+	if (i + 2 < children.size()) {
+		prefetchChild(children[i + 2]);
+	}
+	if (i + 1 < children.size()) {
+		const Transform* next = children[i + 1]->transform;
+		if (next != nullptr && !next->children.empty()) {
+			prefetchChild(next->children.front());
+		}
+	}
+}
+
+} // namespace
+
 void Transform::render(MatrixStack* stack, RenderOptions* options) {
 	if (!visible) {
 		return;
@@ -352,6 +383,7 @@ void Transform::render(MatrixStack* stack, RenderOptions* options) {
 		stack->applyMatrix(getModelMatrix());
 	}
 	for (size_t i = 0; i < children.size(); ++i) {
+		prefetchChildrenAfter(children, i);
 		if (children[i]->renderable != nullptr) {
 			children[i]->renderable->render(stack, options);
 		}

@@ -25,26 +25,28 @@ class Transform : public virtual NodeChild,
                   public virtual NodeRenderable,
                   public virtual NodeUpdatable {
 public:
-	glm::vec3 translationVector{0.f, 0.f, 0.f};
-	glm::vec3 scaleVector{1.f, 1.f, 1.f};
-	glm::quat orientation{1.f, 0.f, 0.f, 0.f};
-
-	bool translationDirty = true;
-	glm::mat4 translationMatrix{1.f};
-	bool scaleDirty = true;
-	glm::mat4 scaleMatrix{1.f};
-	bool orientationDirty = true;
-	glm::mat4 orientationMatrix{1.f};
-	bool orientationScaleDirty = true;
-	glm::mat4 orientationScaleMatrix{1.f};
-	bool modelDirty = true;
-	glm::mat4 modelMatrix{1.f};
+	// What rendering reads of every transform comes first, so that a walk over a tree whose nodes
+	// are no longer in the cache fetches few lines per node: the flags, the children and the
+	// model matrix share the object's first lines with its virtual-table pointer.
 
 	// Nothing has been translated, rotated or scaled yet: rendering skips the model matrix.
 	bool isIdentity = true;
-	glm::mat4 cumulativeModelMatrix{1.f};
-
+	bool translationDirty = true;
+	bool scaleDirty = true;
+	bool orientationDirty = true;
+	bool orientationScaleDirty = true;
+	bool modelDirty = true;
 	std::vector<NodeChild*> children;
+	glm::mat4 modelMatrix{1.f};
+
+	glm::vec3 translationVector{0.f, 0.f, 0.f};
+	glm::vec3 scaleVector{1.f, 1.f, 1.f};
+	glm::quat orientation{1.f, 0.f, 0.f, 0.f};
+	glm::mat4 translationMatrix{1.f};
+	glm::mat4 scaleMatrix{1.f};
+	glm::mat4 orientationMatrix{1.f};
+	glm::mat4 orientationScaleMatrix{1.f};
+	glm::mat4 cumulativeModelMatrix{1.f};
 
 	// While set, every rendered Transform also draws its axes (a debugging aid).
 	static bool drawTransformIndicators;

@@ -1,6 +1,7 @@
 #include "physics/BulletDebugDrawer.h"
 
 #include "core/RenderOptions.h"
+#include "render/GLStateRecord.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ShaderComponentMVP.h"
 #include "shader/ShaderComponentTexture.h"
@@ -38,7 +39,7 @@ void BulletDebugDrawer::render(MatrixStack* matrixStack, RenderOptions* renderOp
 
 	renderOptions->shader = shader;
 	renderOptions->boundProgram = static_cast<unsigned>(shader->programId);
-	glUseProgram(static_cast<GLuint>(shader->programId));
+	GLStateRecord::useProgram(static_cast<GLuint>(shader->programId));
 	shader->clean(matrixStack, renderOptions, this);
 	world->debugDrawWorld();
 

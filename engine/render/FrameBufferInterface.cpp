@@ -1,6 +1,7 @@
 #include "render/FrameBufferInterface.h"
 
 #include "core/Log.h"
+#include "render/GLStateRecord.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -36,7 +37,7 @@ void FrameBufferInterface::load() {
 	for (FrameBufferChannel& channel : frameBufferChannels) {
 		if (channel.kind == FrameBufferChannel::Texture) {
 			glGenTextures(1, &channel.id);
-			glBindTexture(GL_TEXTURE_2D, channel.id);
+			GLStateRecord::bindTexture2D(channel.id);
 			glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(channel.internalFormat), w, h, 0, channel.format,
 			             channel.type, nullptr);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter));
@@ -60,6 +61,7 @@ void FrameBufferInterface::unload() {
 	}
 	for (FrameBufferChannel& channel : frameBufferChannels) {
 		if (channel.kind == FrameBufferChannel::Texture) {
+			GLStateRecord::textureDeleted(channel.id);
 			glDeleteTextures(1, &channel.id);
 			channel.id = 0;
 		} else if (channel.kind == FrameBufferChannel::RenderBuffer) {
@@ -111,7 +113,7 @@ unsigned char* FrameBufferInterface::getPixelData(unsigned channelIndex) {
 	if (pixels == nullptr) {
 		return nullptr;
 	}
-	glBindTexture(GL_TEXTURE_2D, channel.id);
+	GLStateRecord::bindTexture2D(channel.id);
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	glGetTexImage(GL_TEXTURE_2D, 0, channel.internalFormat, GL_UNSIGNED_BYTE, pixels);
 	return pixels;

@@ -1,5 +1,6 @@
 #include "render/MeshEntity.h"
 
+#include "core/Prefetch.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/MeshInterface.h"
@@ -70,6 +71,11 @@ void MeshEntity::render(MatrixStack* matrixStack, RenderOptions* renderOptions) 
 	if (!visible) {
 		return;
 	}
+	// The walk below goes from the child transform to the mesh's transform to the mesh, each read
+	// only once the previous one has been: fetched together, they arrive in one wait, not three.
+	Prefetch::object(childTransform);
+	Prefetch::object(meshTransform);
+	Prefetch::object(mesh);
 	Shader* previous = renderOptions->shader;
 	applyShader(renderOptions);
 	Entity::render(matrixStack, renderOptions);

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/RenderOptions.h"
+#include "render/GLStateRecord.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 
@@ -9,7 +10,7 @@
 #include <string>
 
 namespace {
-// The GL object names currently bound, so a call can put back what its caller had.
+// The GL buffer names currently bound, so a call can put back what its caller had.
 GLuint boundName(GLenum binding) {
 	GLint name = 0;
 	glGetIntegerv(binding, &name);
@@ -22,13 +23,13 @@ void configureVertexAttribute(GLint location, GLint components, unsigned offset,
 	if (location == -1) {
 		return;
 	}
-	GLuint previousVao = boundName(GL_VERTEX_ARRAY_BINDING);
-	glBindVertexArray(vao);
+	GLuint previousVao = GLStateRecord::vertexArray();
+	GLStateRecord::bindVertexArray(vao);
 	glBindBuffer(GL_ARRAY_BUFFER, vbo);
 	glEnableVertexAttribArray(static_cast<GLuint>(location));
 	glVertexAttribPointer(static_cast<GLuint>(location), components, GL_FLOAT, GL_FALSE, stride,
 	                      reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
-	glBindVertexArray(previousVao);
+	GLStateRecord::bindVertexArray(previousVao);
 }
 
 MeshInterface::MeshInterface(GLenum polygonalDrawMode) : NodeResource(true), polygonalDrawMode(polygonalDrawMode) {
@@ -69,6 +70,8 @@ bool MeshInterface::checkGLObjects(bool skipUnset) {
 }
 
 void MeshInterface::deleteGLObjects() {
+	objectsContext = 0;
+	GLStateRecord::vertexArrayDeleted(vaoId);
 	if (iboId != 0) {
 		glDeleteBuffers(1, &iboId);
 	}
@@ -146,26 +149,27 @@ void MeshInterface::configureDefaultVertexAttributes(Shader* shader) {
 
 void MeshInterface::load() {
 	if (!loaded) {
-		GLuint previousVao = boundName(GL_VERTEX_ARRAY_BINDING);
+		GLuint previousVao = GLStateRecord::vertexArray();
 		GLuint previousArrayBuffer = boundName(GL_ARRAY_BUFFER_BINDING);
 		GLuint previousElementBuffer = boundName(GL_ELEMENT_ARRAY_BUFFER_BINDING);
 		// The element binding is part of the bound vertex array: leave the caller's alone.
-		glBindVertexArray(0);
+		GLStateRecord::bindVertexArray(0);
 		glGenVertexArrays(1, &vaoId);
 		glGenBuffers(1, &vboId);
 		glGenBuffers(1, &iboId);
+		objectsContext = GLStateRecord::contextGeneration();
 		for (Texture* texture : textures) {
 			texture->load();
 		}
 		// Binding the index buffer while the new vertex array is bound records it there.
-		glBindVertexArray(vaoId);
+		GLStateRecord::bindVertexArray(vaoId);
 		glBindBuffer(GL_ARRAY_BUFFER, vboId);
 		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
 		// Upload before the bindings go back, so the caller finds its buffers bound afterwards.
-		glBindVertexArray(0);
+		GLStateRecord::bindVertexArray(0);
 		clean();
 
-		glBindVertexArray(previousVao);
+		GLStateRecord::bindVertexArray(previousVao);
 		glBindBuffer(GL_ARRAY_BUFFER, previousArrayBuffer);
 		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, previousElementBuffer);
 	}
@@ -176,15 +180,15 @@ void MeshInterface::clean() {
 	if (!dirty) {
 		return;
 	}
-	GLuint previousVao = boundName(GL_VERTEX_ARRAY_BINDING);
-	glBindVertexArray(0);
+	GLuint previousVao = GLStateRecord::vertexArray();
+	GLStateRecord::bindVertexArray(0);
 	glBindBuffer(GL_ARRAY_BUFFER, vboId);
 	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
 	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
 	glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
 	             usage);
 	dirty = false;
-	glBindVertexArray(previousVao);
+	GLStateRecord::bindVertexArray(previousVao);
 }
 
 void MeshInterface::unload() {
@@ -205,7 +209,10 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	}
 	load();
 	clean();
-	if (!checkGLObjects(false)) {
+	// Inside a frame, objects this mesh made in the current context and still holds need no
+	// asking: they go only through its own unload or with the context.
+	const bool objectsVouchedFor = GLStateRecord::inPass() && objectsContext == GLStateRecord::contextGeneration();
+	if (!objectsVouchedFor && !checkGLObjects(false)) {
 		return;
 	}
 	Shader* shader = renderOptions->shader;
@@ -214,18 +221,37 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 		return;
 	}
 	renderOptions->boundVao = vaoId;
-	GLuint previousVao = boundName(GL_VERTEX_ARRAY_BINDING);
-	glBindVertexArray(vaoId);
+	GLuint previousVao = GLStateRecord::vertexArray();
+	GLStateRecord::bindVertexArray(vaoId);
 	renderOptions->boundProgram = static_cast<unsigned>(shader->programId);
-	glUseProgram(static_cast<GLuint>(shader->programId));
+	GLStateRecord::useProgram(static_cast<GLuint>(shader->programId));
 	// A composed shader sets its uniforms here and binds the textures to units 0, 1, ... in
 	// list order, so the texture bound now is the mesh's last one.
 	shader->clean(matrixStack, renderOptions, this);
+	applySampling();
+	GLsizei count = static_cast<GLsizei>(indices.size());
+	glDrawRangeElements(polygonalDrawMode, 0, static_cast<GLuint>(count), count, GL_UNSIGNED_INT, nullptr);
+	GLStateRecord::bindVertexArray(previousVao);
+}
+
+void MeshInterface::applySampling() {
+	// The bound texture's own record answers only when the state record knows that texture to
+	// be this mesh's last one.
+	Texture* last = textures.empty() ? nullptr : textures.back();
+	GLuint bound = 0;
+	const bool boundIsLast =
+	    last != nullptr && last->textureId != 0 && GLStateRecord::boundTexture2D(bound) && bound == last->textureId;
+	if (boundIsLast && last->hasSampling(uvEdgeMode, scaleModeMag, scaleModeMin)) {
+		return;
+	}
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode));
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode));
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag));
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin));
-	GLsizei count = static_cast<GLsizei>(indices.size());
-	glDrawRangeElements(polygonalDrawMode, 0, static_cast<GLuint>(count), count, GL_UNSIGNED_INT, nullptr);
-	glBindVertexArray(previousVao);
+	if (boundIsLast) {
+		last->recordSampling(uvEdgeMode, scaleModeMag, scaleModeMin);
+	} else {
+		// Set on some other texture, whose record (if it has one) no longer holds.
+		GLStateRecord::forgetSampling();
+	}
 }

@@ -40,6 +40,9 @@ public:
 	GLuint iboId = 0;
 	GLenum usage = GL_STATIC_DRAW;
 	GLenum polygonalDrawMode;
+	// The GL context generation (render/GLStateRecord.h) in which this mesh made the three
+	// objects it holds; 0 while it holds none.
+	unsigned objectsContext = 0;
 
 	// Auto-release on; a subclass with another setting builds the NodeResource part itself.
 	explicit MeshInterface(GLenum polygonalDrawMode);
@@ -70,6 +73,9 @@ protected:
 	bool checkGLObjects(bool skipUnset);
 	// Deletes the three GL objects and sets their ids to 0.
 	void deleteGLObjects();
+	// Sets the mesh's sampling parameters on the texture bound on the active unit, unless the
+	// texture's record shows this frame's drawing has set them already.
+	void applySampling();
 };
 
 // Enables and points the attribute at location into vbo, recorded in vao; nothing for location

@@ -1,6 +1,7 @@
 #include "render/RenderSurface.h"
 
 #include "core/Log.h"
+#include "render/GLStateRecord.h"
 #include "render/Shader.h"
 
 RenderSurface::RenderSurface(Shader* shader) : NodeResource(true), MeshInterface(GL_QUADS), NodeShadable(shader) {
@@ -27,10 +28,10 @@ void RenderSurface::load() {
 	if (!loaded) {
 		if (shader != nullptr) {
 			shader->load();
-			glUseProgram(static_cast<GLuint>(shader->programId));
+			GLStateRecord::useProgram(static_cast<GLuint>(shader->programId));
 		}
 		glGenVertexArrays(1, &vaoId);
-		glBindVertexArray(vaoId);
+		GLStateRecord::bindVertexArray(vaoId);
 		glGenBuffers(1, &vboId);
 		glBindBuffer(GL_ARRAY_BUFFER, vboId);
 		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -42,7 +43,7 @@ void RenderSurface::load() {
 		if (shader != nullptr) {
 			configureDefaultVertexAttributes(shader);
 		}
-		glBindVertexArray(0);
+		GLStateRecord::bindVertexArray(0);
 	}
 	NodeLoadable::load();
 }
@@ -67,20 +68,22 @@ void RenderSurface::render(GLuint textureId) {
 		Log::warn("Render surface has no shader");
 		return;
 	}
-	glUseProgram(static_cast<GLuint>(shader->programId));
-	glBindVertexArray(vaoId);
+	GLStateRecord::useProgram(static_cast<GLuint>(shader->programId));
+	GLStateRecord::bindVertexArray(vaoId);
 
 	glDisable(GL_BLEND);
 	bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
 	if (depthTest) {
 		glDisable(GL_DEPTH_TEST);
 	}
-	glActiveTexture(GL_TEXTURE0);
-	glBindTexture(GL_TEXTURE_2D, textureId);
+	GLStateRecord::activeTexture(0);
+	GLStateRecord::bindTexture2D(textureId);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode));
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode));
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag));
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin));
+	// The texture comes as a bare name: whichever texture it is, its record no longer holds.
+	GLStateRecord::forgetSampling();
 	MeshInterface::clean();
 	switch (scaleModeMin) {
 	case GL_NEAREST_MIPMAP_NEAREST:
@@ -99,5 +102,5 @@ void RenderSurface::render(GLuint textureId) {
 		glEnable(GL_DEPTH_TEST);
 	}
 	glEnable(GL_BLEND);
-	glBindVertexArray(0);
+	GLStateRecord::bindVertexArray(0);
 }

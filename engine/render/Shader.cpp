@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "render/GLStateRecord.h"
 #include "shader/ShaderVariables.h"
 
 #include <algorithm>
@@ -146,6 +147,7 @@ void Shader::load() {
 void Shader::unload() {
 	if (loaded) {
 		if (glIsProgram(static_cast<GLuint>(programId))) {
+			GLStateRecord::programDeleted(static_cast<GLuint>(programId));
 			glDeleteProgram(static_cast<GLuint>(programId));
 			programId = -1;
 			numLightsLocation = -1;

@@ -1,6 +1,7 @@
 #include "render/Texture.h"
 
 #include "core/Log.h"
+#include "render/GLStateRecord.h"
 #include "render/ImageFileGuard.h"
 
 #include <climits>
@@ -66,8 +67,10 @@ void Texture::load() {
 void Texture::unload() {
 	if (loaded) {
 		Log::info("Unloading texture: " + src);
+		GLStateRecord::textureDeleted(textureId);
 		glDeleteTextures(1, &textureId);
 		textureId = 0;
+		forgetSampling();
 	}
 	NodeResource::unload();
 }
@@ -177,6 +180,22 @@ void Texture::loadImageData() {
 	updateSizes();
 }
 
+bool Texture::hasSampling(GLenum wrap, GLenum mag, GLenum min) const {
+	return samplingEpoch == GLStateRecord::epoch() && GLStateRecord::inPass() && samplingWrap == wrap &&
+	       samplingMag == mag && samplingMin == min;
+}
+
+void Texture::recordSampling(GLenum wrap, GLenum mag, GLenum min) {
+	samplingWrap = wrap;
+	samplingMag = mag;
+	samplingMin = min;
+	samplingEpoch = GLStateRecord::epoch();
+}
+
+void Texture::forgetSampling() {
+	samplingEpoch = 0;
+}
+
 void Texture::unloadImageData() {
 	std::free(data);
 	data = nullptr;
@@ -184,11 +203,13 @@ void Texture::unloadImageData() {
 
 void Texture::genTextures() {
 	glGenTextures(1, &textureId);
+	// A new texture samples with GL's defaults, whatever the name last held.
+	forgetSampling();
 	bufferDataFirst();
 }
 
 void Texture::bufferDataFirst() {
-	glBindTexture(GL_TEXTURE_2D, textureId);
+	GLStateRecord::bindTexture2D(textureId);
 	// Rows are tightly packed, whatever their length.
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	if (isEmpty()) {
@@ -203,7 +224,7 @@ void Texture::bufferDataFirst() {
 }
 
 void Texture::bufferData() {
-	glBindTexture(GL_TEXTURE_2D, textureId);
+	GLStateRecord::bindTexture2D(textureId);
 	if (isEmpty()) {
 		return;
 	}

@@ -73,4 +73,18 @@ public:
 
 	// Nothing has been put in yet (no size and no channel count): uploads as a 0 x 0 texture.
 	bool isEmpty() const;
+
+	// The sampling parameters a mesh draw set on this texture, while the GL state record (see
+	// render/GLStateRecord.h) vouches that nothing else has set any since: true when they are the
+	// ones given, so that the draw may skip setting them again.
+	bool hasSampling(GLenum wrap, GLenum mag, GLenum min) const;
+	void recordSampling(GLenum wrap, GLenum mag, GLenum min);
+	void forgetSampling();
+
+private:
+	GLenum samplingWrap = 0;
+	GLenum samplingMag = 0;
+	GLenum samplingMin = 0;
+	// The record's epoch when the parameters were set; 0: none recorded.
+	unsigned samplingEpoch = 0;
 };

@@ -69,6 +69,11 @@ std::string ShaderComponentDiffuse::getOutColorMod() {
 }
 
 void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* renderOptions, NodeRenderable*) {
+	// Cleaned at every draw, but the lights go out once a frame: when the shader being cleaned is
+	// this component's own, its flag answers without a run-time cast.
+	if (renderOptions->shader == shader && !shader->lightsDirty) {
+		return;
+	}
 	configureLights(renderOptions);
 }
 

@@ -54,25 +54,37 @@ void ShaderComponentMVP::unload() {
 	NodeLoadable::unload();
 }
 
+bool ShaderComponentMVP::matricesSent(const MatrixStack& matrixStack) const {
+	return hasSentMatrices && matrixStack.currentModelMatrix == sentModelMatrix &&
+	       matrixStack.viewMatrix == sentViewMatrix && matrixStack.projectionMatrix == sentProjectionMatrix;
+}
+
 void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
-	glUniformMatrix4fv(modelUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->currentModelMatrix));
-	glUniformMatrix4fv(viewUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
-	glUniformMatrix4fv(projectionUniformLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));
-	glUniformMatrix4fv(mvpUniformLocation, 1, GL_FALSE, glm::value_ptr(*matrixStack->getModelViewProjection()));
+	// The program still holds what was sent last: another component marking the whole shader
+	// dirty is no reason to send the matrices again, only this component's own flag or a change.
+	if (!isDirty && matricesSent(*matrixStack)) {
+		return;
+	}
+	upload(modelUniformLocation, matrixStack->currentModelMatrix);
+	upload(viewUniformLocation, matrixStack->viewMatrix);
+	upload(projectionUniformLocation, matrixStack->projectionMatrix);
+	upload(mvpUniformLocation, *matrixStack->getModelViewProjection());
 	sentModelMatrix = matrixStack->currentModelMatrix;
 	sentViewMatrix = matrixStack->viewMatrix;
 	sentProjectionMatrix = matrixStack->projectionMatrix;
 	hasSentMatrices = true;
 }
 
+void ShaderComponentMVP::upload(GLint location, const glm::mat4& matrix) {
+	// A matrix the program does not use has no location: GL would ignore the call.
+	if (location != -1) {
+		glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(matrix));
+	}
+}
+
 void ShaderComponentMVP::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
 	// The dirty flag alone is not enough: meshes that share the shader draw one after another with
 	// other model matrices, and the frame's pre-pass cleans every shader with an identity stack.
-	const bool matricesChanged = !hasSentMatrices || matrixStack->currentModelMatrix != sentModelMatrix ||
-	                             matrixStack->viewMatrix != sentViewMatrix ||
-	                             matrixStack->projectionMatrix != sentProjectionMatrix;
-	if (isDirty || matricesChanged) {
-		configureUniforms(matrixStack, renderOptions, renderable);
-	}
+	configureUniforms(matrixStack, renderOptions, renderable);
 	isDirty = false;
 }

@@ -3,7 +3,7 @@
 // positions every vertex with the combined one, and uploads the four matrices of the matrix
 // stack. Every composed shader holds one. It uploads when it is dirty and whenever the stack's
 // matrices differ from those it last sent to its program, so that meshes sharing the shader each
-// draw with their own matrices. Depends on core (MatrixStack), the GLSL vocabulary and glm.
+// draw with their own matrices, and only then. Depends on core (MatrixStack), the GLSL vocabulary and glm.
 
 #include "shader/ShaderComponent.h"
 
@@ -35,9 +35,17 @@ public:
 	void load() override;
 	// Forgets the locations and the matrices sent.
 	void unload() override;
-	// Uploads model, view, projection and projection * view * model, in that order.
+	// Uploads model, view, projection and projection * view * model, in that order, when the
+	// component is dirty or a matrix is not the one last sent; otherwise the program holds them
+	// already and nothing is sent. Matrices without a location are never sent.
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) override;
-	// Configures when dirty or when the stack's model, view or projection matrix is not the one
-	// last sent; a clean component with unchanged matrices uploads nothing.
+	// Configures (see above), then the component is clean: a clean component with unchanged
+	// matrices uploads nothing.
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) override;
+
+	// The stack's model, view and projection matrices are those last sent.
+	bool matricesSent(const MatrixStack& matrixStack) const;
+
+private:
+	static void upload(GLint location, const glm::mat4& matrix);
 };

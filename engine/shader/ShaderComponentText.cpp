@@ -51,6 +51,7 @@ void ShaderComponentText::unload() {
 		textColorLocation = -1;
 		textureSamplerLocation = -1;
 		numTextures = 0;
+		samplerUnitsSent = 0;
 	}
 	NodeLoadable::unload();
 }
@@ -58,7 +59,7 @@ void ShaderComponentText::unload() {
 void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* renderable) {
 	lookUpLocations();
 	ShaderComponentTexture::bindTextures(ShaderComponentTexture::texturesOf(renderable), numTexturesLocation,
-	                                     textureSamplerLocation, numTextures);
+	                                     textureSamplerLocation, numTextures, samplerUnitsSent);
 	glUniform4f(textColorLocation, color.r, color.g, color.b, color.a);
 }
 

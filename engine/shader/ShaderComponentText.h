@@ -16,6 +16,8 @@ public:
 	GLint textureSamplerLocation = -1;
 	// The texture count last sent.
 	int numTextures = 0;
+	// Elements 0 to samplerUnitsSent - 1 of the sampler array hold the units 0, 1, ... already.
+	int samplerUnitsSent = 0;
 	// The text colour (red, green, blue, alpha).
 	glm::vec4 color{0.f, 0.f, 0.f, 1.f};
 

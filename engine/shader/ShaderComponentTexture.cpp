@@ -1,12 +1,15 @@
 #include "shader/ShaderComponentTexture.h"
 
+#include "render/GLStateRecord.h"
 #include "render/MeshInterface.h"
 #include "render/Texture.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ShaderVariables.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <sstream>
+#include <typeinfo>
 
 ShaderComponentTexture::ShaderComponentTexture(ComponentShaderBase* shader, float alphaDiscardThreshold)
     : ShaderComponent(shader), alphaDiscardThreshold(alphaDiscardThreshold) {}
@@ -70,12 +73,13 @@ void ShaderComponentTexture::unload() {
 		numTexturesLocation = -1;
 		textureSamplerLocation = -1;
 		numTextures = 0;
+		samplerUnitsSent = 0;
 	}
 	NodeLoadable::unload();
 }
 
 void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* renderable) {
-	bindTextures(texturesOf(renderable), numTexturesLocation, textureSamplerLocation, numTextures);
+	bindTextures(texturesOf(renderable), numTexturesLocation, textureSamplerLocation, numTextures, samplerUnitsSent);
 }
 
 void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) {
@@ -83,12 +87,29 @@ void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* rend
 }
 
 const std::vector<Texture*>* ShaderComponentTexture::texturesOf(NodeRenderable* renderable) {
-	auto* mesh = dynamic_cast<MeshInterface*>(renderable);
-	return mesh != nullptr ? &mesh->textures : nullptr;
+	if (renderable == nullptr) {
+		return nullptr;
+	}
+	// Called twice at every draw. Where the mesh part lies from the renderable part depends only
+	// on the object's class, so the checked conversion runs once per class in a row, not per call.
+	static const std::type_info* lastClass = nullptr;
+	static bool lastIsMesh = false;
+	static std::ptrdiff_t meshOffset = 0;
+	const std::type_info& objectClass = typeid(*renderable);
+	if (&objectClass != lastClass) {
+		auto* mesh = dynamic_cast<MeshInterface*>(renderable);
+		lastClass = &objectClass;
+		lastIsMesh = mesh != nullptr;
+		meshOffset = lastIsMesh ? reinterpret_cast<char*>(mesh) - reinterpret_cast<char*>(renderable) : 0;
+	}
+	if (!lastIsMesh) {
+		return nullptr;
+	}
+	return &reinterpret_cast<MeshInterface*>(reinterpret_cast<char*>(renderable) + meshOffset)->textures;
 }
 
 void ShaderComponentTexture::bindTextures(const std::vector<Texture*>* textures, GLint numTexturesLocation,
-                                          GLint textureSamplerLocation, int& numTextures) {
+                                          GLint textureSamplerLocation, int& numTextures, int& samplerUnitsSent) {
 	if (textures == nullptr) {
 		glUniform1i(numTexturesLocation, numTextures);
 		return;
@@ -98,18 +119,25 @@ void ShaderComponentTexture::bindTextures(const std::vector<Texture*>* textures,
 		glUniform1i(numTexturesLocation, count);
 		numTextures = count;
 	}
-	for (int i = 0; i < count; ++i) {
-		glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-		glBindTexture(GL_TEXTURE_2D, (*textures)[i]->textureId);
+	// Through the state record: inside a frame a unit that already holds its texture is left
+	// alone, and the last unit used ends up active either way.
+	for (int i = 0; i + 1 < count; ++i) {
+		GLStateRecord::bindTexture2D(i, (*textures)[i]->textureId);
 	}
-	// One call for the whole array: the driver may keep only the elements the shader uses, so
-	// element i does not necessarily sit at location + i.
-	GLint units[GLSL_MAX_TEXTURES];
+	if (count > 0) {
+		GLStateRecord::activeTexture(count - 1);
+		GLStateRecord::bindTexture2D((*textures)[count - 1]->textureId);
+	}
+	// The sampler elements keep the units they were given until the program goes: only elements
+	// not sent yet go out. One call for the whole array: the driver may keep only the elements
+	// the shader uses, so element i does not necessarily sit at location + i.
 	const int sampled = std::min(count, GLSL_MAX_TEXTURES);
-	for (int i = 0; i < sampled; ++i) {
-		units[i] = i;
-	}
-	if (sampled > 0) {
+	if (sampled > samplerUnitsSent) {
+		GLint units[GLSL_MAX_TEXTURES];
+		for (int i = 0; i < sampled; ++i) {
+			units[i] = i;
+		}
 		glUniform1iv(textureSamplerLocation, sampled, units);
+		samplerUnitsSent = sampled;
 	}
 }

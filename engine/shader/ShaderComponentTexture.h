@@ -20,6 +20,8 @@ public:
 	GLint textureSamplerLocation = -1;
 	// The texture count last sent.
 	int numTextures = 0;
+	// Elements 0 to samplerUnitsSent - 1 of the sampler array hold the units 0, 1, ... already.
+	int samplerUnitsSent = 0;
 	// Fragments whose alpha is at or below it are discarded; a negative value turns that off.
 	float alphaDiscardThreshold;
 
@@ -32,7 +34,7 @@ public:
 	std::string getOutColorMod() override;
 
 	void load() override;
-	// Forgets the locations and the count sent.
+	// Forgets the locations and what was sent.
 	void unload() override;
 	// Binds the textures of the mesh being drawn (bindTextures); without a mesh sends the last count.
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* renderable) override;
@@ -45,9 +47,11 @@ public:
 	// The texture list of the renderable when it is a mesh, else null.
 	static const std::vector<Texture*>* texturesOf(NodeRenderable* renderable);
 	// With a texture list: sends its length when it differs from numTextures (and remembers it),
-	// binds texture i to unit i, and points elements 0, 1, ... of the sampler array (at most its
-	// GLSL_MAX_TEXTURES) at those units in one call. Without a list: sends numTextures again and
-	// binds nothing. Shared by the texture and the text component.
+	// binds texture i to unit i, leaving the last unit used active, and points elements 0, 1, ...
+	// of the sampler array (at most its GLSL_MAX_TEXTURES) at those units in one call when they
+	// do not hold them yet (samplerUnitsSent). Inside a frame, bindings the GL state record shows
+	// in place are not made again. Without a list: sends numTextures again and binds nothing.
+	// Shared by the texture and the text component.
 	static void bindTextures(const std::vector<Texture*>* textures, GLint numTexturesLocation,
-	                         GLint textureSamplerLocation, int& numTextures);
+	                         GLint textureSamplerLocation, int& numTextures, int& samplerUnitsSent);
 };

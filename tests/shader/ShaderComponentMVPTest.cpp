@@ -86,10 +86,11 @@ TEST_F(MatrixComponentFixture, CleanUploadsWhenDirtyOrWhenAMatrixIsNotTheOneSent
 	     4, otherModel},
 	    {"marked dirty, nothing changed", [](MatrixComponentFixture& f) { f.component->makeDirty(); }, 4, otherModel},
 	    {"clean again", [](MatrixComponentFixture&) {}, 0, otherModel},
-	    {"unloaded: the sent values go with the program",
+	    {"unloaded and loaded again: the sent values went with the old program",
 	     [](MatrixComponentFixture& f) {
 		     f.component->loaded = true;
 		     f.component->unload();
+		     f.component->load();
 		     f.component->isDirty = false;
 	     },
 	     4, otherModel},
@@ -108,6 +109,36 @@ TEST_F(MatrixComponentFixture, CleanUploadsWhenDirtyOrWhenAMatrixIsNotTheOneSent
 		}
 		EXPECT_FALSE(component->isDirty);
 	}
+}
+
+TEST_F(MatrixComponentFixture, MatricesTheProgramDoesNotUseAreNotSent) {
+	// The driver drops uniforms nothing reads; view and projection are such in most compositions.
+	component->viewUniformLocation = -1;
+	component->projectionUniformLocation = -1;
+	component->configureUniforms(&stack, nullptr, nullptr);
+	ASSERT_EQ(calls().size(), 2u);
+	EXPECT_EQ(calls()[0].location, 10);
+	EXPECT_EQ(calls()[0].value, model);
+	EXPECT_EQ(calls()[1].location, 13);
+	EXPECT_EQ(calls()[1].value, projection * view * model);
+}
+
+TEST_F(MatrixComponentFixture, AnotherComponentDirtyingTheShaderSendsNoMatrixAgain) {
+	// A texture component marks the whole shader dirty at every draw, so the shader configures
+	// every component each time: the matrices go out only when the component itself is dirty or
+	// they changed.
+	shader.compileShader();
+	shader.clean(&stack, nullptr, nullptr);
+	calls().clear();
+	shader.makeDirty();
+	shader.clean(&stack, nullptr, nullptr);
+	EXPECT_TRUE(calls().empty());
+
+	stack.applyMatrix(glm::scale(glm::mat4(1.f), glm::vec3(1.f, 3.f, 1.f)));
+	shader.makeDirty();
+	shader.clean(&stack, nullptr, nullptr);
+	ASSERT_EQ(calls().size(), 4u) << "the model changed: sent once, by the shader's configuration";
+	EXPECT_EQ(calls()[0].value, stack.currentModelMatrix);
 }
 
 TEST_F(MatrixComponentFixture, ShaderCleanOfANewCompositionUploadsTwice) {

@@ -1,5 +1,8 @@
 #include "ComposedQuad.h"
+#include "core/Transform.h"
 #include "render/ProgrammaticTexture.h"
+#include "render/QuadMesh.h"
+#include "render/TriMesh.h"
 #include "shader/ComponentShaderBase.h"
 #include "shader/ComponentShaderText.h"
 #include "shader/ShaderComponentDepthOffset.h"
@@ -203,4 +206,32 @@ TEST(ComponentShaderTextGL, IsBuiltCompiledAndLoadedWithTextMatrixAndDepthOffset
 	shader->unload();
 	shader->release();
 	expectNoGLError("text shader");
+}
+
+// The mesh behind a renderable is found once per class in a row: whatever classes follow each
+// other, each renderable gives its own texture list, and one that is not a mesh gives none.
+TEST(ShaderComponentTextureGL, EachRenderableGivesItsOwnTexturesWhateverClassesAlternate) {
+	QuadMesh* quad = meshWithTextures(1);
+	QuadMesh* otherQuad = meshWithTextures(2);
+	auto* triangles = new TriMesh(true);
+	triangles->incrementReferenceCount();
+	Transform notAMesh;
+	const struct {
+		NodeRenderable* renderable;
+		const std::vector<Texture*>* textures;
+	} sequence[] = {
+	    {quad, &quad->textures},           {otherQuad, &otherQuad->textures},
+	    {triangles, &triangles->textures}, {&notAMesh, nullptr},
+	    {quad, &quad->textures},           {&notAMesh, nullptr},
+	    {triangles, &triangles->textures}, {nullptr, nullptr},
+	    {otherQuad, &otherQuad->textures},
+	};
+	int step = 0;
+	for (const auto& entry : sequence) {
+		EXPECT_EQ(ShaderComponentTexture::texturesOf(entry.renderable), entry.textures) << "step " << step++;
+	}
+	for (MeshInterface* mesh : {static_cast<MeshInterface*>(quad), static_cast<MeshInterface*>(otherQuad),
+	                            static_cast<MeshInterface*>(triangles)}) {
+		mesh->release();
+	}
 }
