@@ -595,9 +595,11 @@ std::vector<Row> rows() {
 	     true,
 	     runs,
 	     {{soundUnopened}, {streamSilent}}},
+	    // WAV data: libvorbis's encoder leaks when it writes more than two channels. libsndfile
+	    // tells the format from the content, not from the name.
 	    {"sound: six channels",
 	     [](const fs::path& work) {
-		     ASSERT_TRUE(soundfixtures::writeRamp((work / bgm).string(), 22050, 6, 44100, SF_FORMAT_OGG));
+		     ASSERT_TRUE(soundfixtures::writeRamp((work / bgm).string(), 22050, 6, 44100, SF_FORMAT_WAV));
 	     },
 	     true,
 	     runs,
