@@ -75,7 +75,7 @@ GameRun::~GameRun() {
 	display.reset();
 }
 
-void GameRun::start(const std::vector<std::string>& environment) {
+void GameRun::start(const std::vector<std::string>& environment, int niceness) {
 	std::vector<std::string> all = {"DISPLAY=" + display->name};
 	// As the test programs do (support/GraphicsDriver): Mesa's driver stays loaded to the end,
 	// so a leak check at the program's exit can tell the driver's own allocations (suppressed)
@@ -87,8 +87,12 @@ void GameRun::start(const std::vector<std::string>& environment) {
 		all.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
 	}
 	all.insert(all.end(), environment.begin(), environment.end());
-	game = std::make_unique<ChildProcess>(std::vector<std::string>{VESK_GAME_PROGRAM}, work.string(), all,
-	                                      (work / "game.log").string());
+	std::vector<std::string> command = {VESK_GAME_PROGRAM};
+	if (niceness != 0) {
+		// nice runs the program in its own process, which keeps the id.
+		command.insert(command.begin(), {"nice", "-n", std::to_string(niceness)});
+	}
+	game = std::make_unique<ChildProcess>(command, work.string(), all, (work / "game.log").string());
 }
 
 std::string GameRun::log() const {

@@ -44,8 +44,9 @@ public:
 	GameRun(const GameRun&) = delete;
 	GameRun& operator=(const GameRun&) = delete;
 
-	// Starts the program in the folder, with assignments added to the test's environment.
-	void start(const std::vector<std::string>& environment = {});
+	// Starts the program in the folder, with assignments added to the test's environment and the
+	// given niceness (0: the test's own priority).
+	void start(const std::vector<std::string>& environment = {}, int niceness = 0);
 	std::string log() const;
 	// True once the program has exited, waiting at most the given time.
 	bool waitExit(double seconds);
