@@ -127,8 +127,8 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		}
 		return pointerIn() && run.xdotool(steps + " sleep 0.1 mouseup 1");
 	};
-	// F11 makes a new window, which has the input only after a click inside it.
-	// The new window may take its predecessor's id; it has the other size.
+	// F11 makes a new window, which has the input only after a click inside it. It may take its
+	// predecessor's id; it has the other size.
 	const auto toggle = [&] {
 		const std::pair<int, int> old = run.windowSize(id);
 		const bool pressed = run.key("F11");
@@ -163,11 +163,11 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	std::vector<Sample> samples;
 	const double interval = shortRun ? 0 : 60;
 	double nextSample = start + interval;
+	// The window lost and regained the focus as it was shown: a click inside gives the input back.
+	EXPECT_TRUE(pointerIn() && run.click());
 	// The warm-up: the first quarter, and at least eight windows of a full screen or back and a
 	// round of the steps. Each of the first few windows leaves the heap larger (by 14 MiB over the
 	// first eight here), later ones hardly; the playing scene and Mesa's caches are made.
-	// The window lost and regained the focus as it was shown: a click inside gives the input back.
-	EXPECT_TRUE(pointerIn() && run.click());
 	for (int i = 0; i < 8; i++) {
 		EXPECT_TRUE(toggle()) << "warm-up toggle " << i;
 	}
