@@ -158,11 +158,11 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	};
 
 	// Samples are taken where a round of the steps ends, back on the title scene in a window:
-	// always the same state, so a full screen's larger buffers do not count as growth. In a long
-	// run the first end of a round after each minute; in a short one every end of a round.
+	// always the same state (a full screen's buffers and the playing scene's drawing take a MiB or
+	// so more while they last). In a long run at the first end of a round after each minute; in a
+	// short one at every end of a round.
 	std::vector<Sample> samples;
-	const double interval = shortRun ? 0 : 60;
-	double nextSample = start + interval;
+	double nextSample = start + 60;
 	// The window lost and regained the focus as it was shown: a click inside gives the input back.
 	EXPECT_TRUE(pointerIn() && run.click());
 	// The warm-up: the first quarter, and at least eight windows of a full screen or back and a
@@ -185,9 +185,11 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		if (step == steps.size()) {
 			warmUp = std::max(warmUp, minute);
 		}
-		if (now() >= nextSample) {
+		if (shortRun || now() >= nextSample) {
 			samples.push_back({minute, residentKiB(run.pid())});
-			nextSample = now() + interval;
+			while (nextSample <= now()) {
+				nextSample += 60;
+			}
 		}
 	}
 	ASSERT_TRUE(run.requestClose(id));
