@@ -24,6 +24,7 @@
 #include <GLFW/glfw3.h>
 
 const MY_Scene_Base* MY_Scene_Base::lastUpdatedScene = nullptr;
+unsigned MY_Scene_Base::globalKeysJustDown = 0;
 
 MY_Scene_Base::MY_Scene_Base(Game* game)
     : Scene(game), baseShader(new ComponentShaderBase(true)), textShader(new ComponentShaderText(true)),
@@ -68,30 +69,43 @@ MY_Scene_Base::~MY_Scene_Base() {
 }
 
 void MY_Scene_Base::update(Step* step) {
-	firstTickAfterSwitch_ = lastUpdatedScene != this;
+	const MY_Scene_Base* previous = lastUpdatedScene;
+	firstTickAfterSwitch_ = previous != this;
 	lastUpdatedScene = this;
 
 	joystick->update(step);
 
-	if (!firstTickAfterSwitch_) {
-		if (keyboard->keyJustDown(escapeKey)) {
-			const auto menu = game->scenes.find(menuSceneKey);
-			if (menu == game->scenes.end() || menu->second != this) {
-				game->switchScene(menuSceneKey, false);
-			}
+	// The loop keeps the switching tick's edges for the next scene's first tick: there, a key
+	// that was just pressed in the switching tick, in the scene left, has acted already. A key
+	// first pressed in the first tick itself acts. (A scene deleted by its switch, which this game
+	// never asks for, takes the record with it.)
+	const unsigned leftOver = firstTickAfterSwitch_ && previous != nullptr ? globalKeysJustDown : 0u;
+	const int globalKeys[] = {escapeKey, fullScreenKey, nextCameraKey, debugKey};
+	globalKeysJustDown = 0;
+	for (unsigned i = 0; i < 4; i++) {
+		if (keyboard->keyJustDown(globalKeys[i])) {
+			globalKeysJustDown |= 1u << i;
 		}
-		if (keyboard->keyJustDown(fullScreenKey)) {
-			game->toggleFullScreen();
+	}
+	const auto acts = [&](unsigned i) { return (globalKeysJustDown & ~leftOver & 1u << i) != 0; };
+
+	if (acts(0)) {
+		const auto menu = game->scenes.find(menuSceneKey);
+		if (menu == game->scenes.end() || menu->second != this) {
+			game->switchScene(menuSceneKey, false);
 		}
-		if (keyboard->keyJustDown(nextCameraKey)) {
-			cycleCamera();
-		}
-		if (keyboard->keyJustDown(debugKey)) {
-			if (Transform::drawTransformIndicators) {
-				disableDebug();
-			} else {
-				enableDebug();
-			}
+	}
+	if (acts(1)) {
+		game->toggleFullScreen();
+	}
+	if (acts(2)) {
+		cycleCamera();
+	}
+	if (acts(3)) {
+		if (Transform::drawTransformIndicators) {
+			disableDebug();
+		} else {
+			enableDebug();
 		}
 	}
 

@@ -5,8 +5,9 @@
 // title scene, F11 full screen, 1 the next camera, 2 the debug drawing), the standard render
 // (clear, scene, UI layer), load and unload, and the debug-drawing switch.
 // Keys pressed in the tick of a scene switch are still "just pressed" in the first tick of the
-// next scene (the loop keeps the input edges over a switch): the global keys skip that first
-// tick, so one press of Escape together with F11 or 2 does not act twice.
+// next scene (the loop keeps the input edges over a switch): there the global keys pass over
+// those, so one press of Escape together with F11 or 2 does not act twice, while a key first
+// pressed in that tick acts.
 // Depends on app (Scene, Game), core (Keyboard, Transform, JoystickVirtual), render
 // (MousePerspectiveCamera), shader (composed and text shaders), content (Font, the main scenario
 // through MY_ResourceManager), physics (the UI layer's debug view), ui (UILayer) and GLFW.
@@ -76,4 +77,7 @@ private:
 	bool firstTickAfterSwitch_ = false;
 	// The game scene updated last; cleared when it is deleted.
 	static const MY_Scene_Base* lastUpdatedScene;
+	// The global keys (a bit each, in the order Escape, F11, 1, 2) just pressed in the tick of
+	// the last update of a game scene.
+	static unsigned globalKeysJustDown;
 };

@@ -1,5 +1,6 @@
 #include "audio/OpenAL_Buffer.h"
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 
 #include <sndfile.h>
@@ -8,10 +9,15 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 OpenAL_Buffer::OpenAL_Buffer(const char* path) : NodeResource(true) {
 	alGenBuffers(1, &bufferId);
 	if (path == nullptr) {
+		return;
+	}
+	if (isSpecialFile(path)) {
+		Log::warn("Sound file \"" + std::string(path) + "\" could not be opened: it is not a regular file");
 		return;
 	}
 	// A failed open leaves the record as it was, so it starts zeroed.
@@ -35,11 +41,15 @@ int16_t* OpenAL_Buffer::decode(SNDFILE* file, const SF_INFO& info, const std::st
 	count = 0;
 	// The sample count is an int, and so is the size in bytes that OpenAL takes: a longer file
 	// would wrap around.
-	if (info.channels <= 0 || info.frames < 0 || info.frames > INT_MAX / 2 / info.channels) {
+	const sf_count_t limit = info.channels > 0 ? INT_MAX / 2 / info.channels : 0;
+	// libsndfile gives the largest count when it cannot find the length: an Ogg file cut short has
+	// no last page to take it from. Such a file is decoded as far as it goes, within the limit.
+	const bool lengthUnknown = info.frames == SF_COUNT_MAX;
+	if (info.channels <= 0 || info.frames < 0 || (!lengthUnknown && info.frames > limit)) {
 		Log::warn("Sound file \"" + name + "\" is too long to load");
 		return nullptr;
 	}
-	const sf_count_t promised = info.frames;
+	const sf_count_t promised = lengthUnknown ? limit : info.frames;
 	const size_t channels = static_cast<size_t>(info.channels);
 	// The header's length is only a promise (a file cut short holds less): memory grows with what
 	// is actually decoded rather than being taken for the promise at once.
@@ -62,7 +72,19 @@ int16_t* OpenAL_Buffer::decode(SNDFILE* file, const SF_INFO& info, const std::st
 		}
 		frames += read;
 	}
-	if (frames < promised) {
+	if (lengthUnknown && frames == limit) {
+		// As long as OpenAL takes: one frame more and it is longer.
+		std::vector<int16_t> frame(channels);
+		if (sf_readf_short(file, frame.data(), 1) > 0) {
+			free(decoded);
+			Log::warn("Sound file \"" + name + "\" is too long to load");
+			return nullptr;
+		}
+	}
+	if (lengthUnknown) {
+		Log::warn("Sound file \"" + name + "\" does not state its length (a file cut short does not): " +
+		          std::to_string(frames * info.channels) + " samples are decoded");
+	} else if (frames < promised) {
 		Log::warn("Sound file \"" + name +
 		          "\" holds fewer samples than its header says: " + std::to_string(frames * info.channels) + " of " +
 		          std::to_string(promised * info.channels) + " are decoded");

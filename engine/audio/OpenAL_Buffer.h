@@ -1,8 +1,8 @@
 #pragma once
 // OpenAL_Buffer: a whole sound file decoded with libsndfile into 16-bit samples and handed to one
 // OpenAL buffer. The samples stay in memory for the buffer's life (streams cut chunks from them).
-// A file that cannot be opened gives a warning and an empty buffer; one that ends before the
-// length its header gives is kept as far as it goes, with a warning.
+// A file that cannot be opened (or is no regular file) gives a warning and an empty buffer; one
+// that ends before the length its header gives is kept as far as it goes, with a warning.
 // Depends on OpenAL, libsndfile and the log functions.
 
 #include "audio/NodeOpenAL.h"
@@ -36,7 +36,8 @@ public:
 
 	// Decodes an open file into interleaved 16-bit samples: as many as it really holds, at most
 	// what its header promises. A file that holds fewer is warned about and kept as far as it
-	// goes; one longer than OpenAL takes is refused before reading. Returns the samples (malloc)
+	// goes, as is one whose length libsndfile cannot find (an Ogg file cut short); one longer than
+	// OpenAL takes is refused, before reading when its length is known. Returns the samples (malloc)
 	// or null when there are none; count gets their number. name only names the file in messages.
 	static int16_t* decode(SNDFILE* file, const SF_INFO& info, const std::string& name, int& count);
 };

@@ -2,6 +2,7 @@
 
 #include "content/Glyph.h"
 #include "core/EngineState.h"
+#include "core/FileUtils.h"
 #include "core/Log.h"
 
 #include <climits>
@@ -27,7 +28,9 @@ int truncatedSize(float size) {
 Font::Font(std::string path, float size, bool autoRelease, int sizeUnit)
     : NodeResource(autoRelease), sizeUnit(sizeUnit), size(truncatedSize(size)) {
 	name = "Font " + path;
-	if (FT_New_Face(vesk::freetypeLibrary, path.c_str(), 0, &face) != 0) {
+	// FreeType would wait for ever on a named pipe: only a regular file (or a missing one, which
+	// FreeType reports) is opened.
+	if (isSpecialFile(path) || FT_New_Face(vesk::freetypeLibrary, path.c_str(), 0, &face) != 0) {
 		face = nullptr;
 		Log::error("Couldn't load font: " + path);
 	}

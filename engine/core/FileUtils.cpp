@@ -7,15 +7,21 @@
 #include <sstream>
 
 namespace {
-// Opens the file for reading in text mode. A folder opens as a stream on Linux but reads nothing:
-// it is not a file, so it is left closed.
+// Opens the file for reading in text mode. A folder opens as a stream on Linux but reads nothing,
+// and a named pipe would wait for a writer: only regular files are opened.
 void openForReading(std::ifstream& file, const std::string& path) {
-	std::error_code ignored;
-	if (!std::filesystem::is_directory(path, ignored)) {
+	if (!isSpecialFile(path)) {
 		file.open(path);
 	}
 }
 } // namespace
+
+bool isSpecialFile(const std::string& path) {
+	std::error_code ignored;
+	const std::filesystem::file_type type = std::filesystem::status(path, ignored).type();
+	return type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found &&
+	       type != std::filesystem::file_type::none;
+}
 
 std::string readFile(const std::string& path) {
 	std::ifstream file;

@@ -10,3 +10,7 @@ std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 // True when the file exists or could be created empty; folders are not created.
 bool createFileIfMissing(const std::string& path);
+// True when something that is not a regular file is at the path (a folder, a named pipe, a
+// socket, a device): opening a named pipe waits for a writer for ever, and none of them holds a
+// file's content, so readers refuse them before opening.
+bool isSpecialFile(const std::string& path);

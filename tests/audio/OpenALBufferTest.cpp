@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -86,8 +88,12 @@ TEST(OpenALBuffer, DecodesWholeFilesIntoSixteenBitSamples) {
 
 TEST(OpenALBuffer, NullPathOrUnreadableFileLeavesAnEmptyMonoBuffer) {
 	std::ofstream("not-a-sound.wav") << "plain text, not a sound";
-	// A null path is an empty buffer on purpose; the others are reported with libsndfile's reason.
-	for (const char* path : {static_cast<const char*>(nullptr), "no-such-file.wav", "not-a-sound.wav", "."}) {
+	// A named pipe would keep libsndfile waiting for a writer for ever.
+	std::remove("pipe.wav");
+	ASSERT_EQ(mkfifo("pipe.wav", 0644), 0);
+	// A null path is an empty buffer on purpose; the others are reported with a reason.
+	for (const char* path :
+	     {static_cast<const char*>(nullptr), "no-such-file.wav", "not-a-sound.wav", ".", "pipe.wav"}) {
 		SCOPED_TRACE(path == nullptr ? "null" : path);
 		LogCapture log;
 		OpenAL_Buffer buffer(path);
@@ -179,6 +185,10 @@ TEST(OpenALBuffer, FileCutShortKeepsWhatItHolds) {
 	     "Sound file \"cut-stereo.flac\" holds fewer samples than its header says: "},
 	    // libsndfile takes a WAV's length from the file when its header promises more.
 	    {"cut.wav", SF_FORMAT_WAV, 2, 10000, nullptr},
+	    // An Ogg file cut after its headers has no last page to give its length: libsndfile says
+	    // the largest count, and the file is decoded as far as it goes.
+	    {"cut-stereo.ogg", SF_FORMAT_OGG, 2, 12000,
+	     "Sound file \"cut-stereo.ogg\" does not state its length (a file cut short does not): "},
 	};
 	for (const ShortFile& f : files) {
 		SCOPED_TRACE(f.name);

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -81,7 +84,10 @@ TEST_F(FontTest, SizeIsTruncatedTowardZeroAndHeldInsideTheIntRange) {
 
 TEST_F(FontTest, AFileThatIsNoFontIsReportedAndLeavesAUsableFontWithoutFace) {
 	fixtures::writeText("fonts/not-a-font.ttf", "these bytes are no font");
-	for (const std::string path : {"fonts/missing.ttf", "fonts/not-a-font.ttf", "fonts"}) {
+	// A named pipe would keep FreeType waiting for a writer for ever.
+	std::remove("fonts/pipe.ttf");
+	ASSERT_EQ(mkfifo("fonts/pipe.ttf", 0644), 0);
+	for (const std::string path : {"fonts/missing.ttf", "fonts/not-a-font.ttf", "fonts", "fonts/pipe.ttf"}) {
 		SCOPED_TRACE(path);
 		LogCapture log;
 		auto* font = new Font(path, 7.5f, false, 1);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +69,10 @@ TEST(FileUtils, EmptyFileGivesEmptyText) {
 
 TEST(FileUtils, MissingFileOrFolderIsAnErrorAndEmpty) {
 	std::filesystem::create_directories("utilities_folder");
-	for (const std::string path : {"no such file.txt", "utilities_folder"}) {
+	// A named pipe would keep the reader waiting for a writer for ever.
+	std::filesystem::remove("utilities_pipe");
+	ASSERT_EQ(mkfifo("utilities_pipe", 0644), 0);
+	for (const std::string path : {"no such file.txt", "utilities_folder", "utilities_pipe"}) {
 		LogCapture log;
 		EXPECT_EQ(readFile(path), "");
 		EXPECT_EQ(log.texts(Level::Error), std::vector<std::string>{"File \"" + path + "\" could not be opened for reading."});

@@ -1,15 +1,13 @@
 // The game as a player meets it: the real program in a scratch folder (the committed assets
 // linked, data/ fresh), under a virtual X display of its own, driven with xdotool: the title
 // scene, a click, a drag, the wheel, Escape, a click again, F11 twice, key 2, each followed by an
-// F12 screenshot whose pixels are checked; its music recorded by OpenAL's wave writer. Also the
-// entry point's own promises: the exported NvOptimusEnablement, and an error that ends the program.
-// Needs Xvfb and xdotool; each test starts and stops its own display.
+// F12 screenshot whose pixels are checked; its music recorded by OpenAL's wave writer; in the
+// sanitizer build, no report from start to exit. Also the entry point's exported
+// NvOptimusEnablement. Bad content is GameBadContent's. Needs Xvfb and xdotool; each test starts
+// and stops its own display (GameRun).
 
+#include "GameRun.h"
 #include "MY_Scene_Main.h"
-#include "XWindow.h"
-
-#include "support/ChildProcess.h"
-#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -17,25 +15,21 @@
 #include <stb_image_write.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace gamerun;
 
 namespace {
 
@@ -45,43 +39,6 @@ constexpr int screenWidth = 1280;
 constexpr int screenHeight = 1024;
 constexpr int windowSide = static_cast<int>(screenHeight * 0.9);
 constexpr int diorama = MY_Scene_Main::frameSize;
-
-void sleepFor(double seconds) {
-	std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-double now() {
-	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool waitFor(const std::function<bool()>& condition, double seconds) {
-	const double end = now() + seconds;
-	while (now() < end) {
-		if (condition()) {
-			return true;
-		}
-		sleepFor(0.02);
-	}
-	return condition();
-}
-
-std::string readText(const fs::path& path) {
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Output of a shell command.
-std::string commandOutput(const std::string& command) {
-	std::string output;
-	if (FILE* pipe = popen(command.c_str(), "r")) {
-		char buffer[256];
-		while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-			output.append(buffer, n);
-		}
-		pclose(pipe);
-	}
-	return output;
-}
 
 struct Image {
 	int width = 0;
@@ -206,12 +163,11 @@ double rms(const std::vector<float>& samples, int channels, int rate, double fro
 class GameEndToEndTest : public testing::Test {
 protected:
 	fs::path work = fs::absolute("run");
-	std::unique_ptr<VirtualDisplay> display;
-	std::unique_ptr<ChildProcess> game;
+	std::unique_ptr<GameRun> run;
 
 	void SetUp() override {
 		for (const char* tool : {"Xvfb", "xdotool"}) {
-			if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0) {
+			if (!haveProgram(tool)) {
 				GTEST_SKIP() << "needs " << tool;
 			}
 		}
@@ -220,55 +176,26 @@ protected:
 		fs::remove_all(work);
 		fs::create_directories(work / "shots");
 		fs::create_directory_symlink(fs::path(source) / "assets", work / "assets");
-		display = std::make_unique<VirtualDisplay>(screenWidth, screenHeight, (work / "xvfb.log").string());
-		ASSERT_FALSE(display->name.empty()) << readText(work / "xvfb.log");
-		setenv("DISPLAY", display->name.c_str(), 1);
+		run = std::make_unique<GameRun>(work, screenWidth, screenHeight);
+		ASSERT_FALSE(run->display->name.empty()) << readText(work / "xvfb.log");
 	}
 
-	void TearDown() override {
-		game.reset();
-		display.reset();
-	}
+	void TearDown() override { run.reset(); }
 
-	void startGame(const std::vector<std::string>& environment = {}) {
-		std::vector<std::string> all = {"DISPLAY=" + display->name};
-		// As the test programs do (support/GraphicsDriver): Mesa's driver stays loaded to the end,
-		// so a leak check at the program's exit can tell the driver's own allocations (suppressed)
-		// from the game's. Preloaded, it comes before the sanitizer's runtime, which is told so.
-		const fs::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-		if (fs::exists(driver)) {
-			const char* asan = std::getenv("ASAN_OPTIONS");
-			all.push_back("LD_PRELOAD=" + driver.string());
-			all.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-		}
-		all.insert(all.end(), environment.begin(), environment.end());
-		game = std::make_unique<ChildProcess>(std::vector<std::string>{VESK_GAME_PROGRAM}, work.string(), all,
-		                                      (work / "game.log").string());
-	}
+	void startGame(const std::vector<std::string>& environment = {}) { run->start(environment); }
 
-	std::string gameLog() { return readText(work / "game.log"); }
+	std::string gameLog() { return run->log(); }
 
-	void xdotool(const std::string& arguments) {
-		ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-	}
+	void xdotool(const std::string& arguments) { ASSERT_TRUE(run->xdotool(arguments)) << arguments; }
 
-	// Held for some ticks, as a person presses (also when a slow machine draws few frames): a
-	// press and its release within one tick count as a release only.
-	void key(const std::string& name) { xdotool("keydown " + name + " sleep 0.25 keyup " + name); }
-	void click() { xdotool("mousedown 1 sleep 0.25 mouseup 1"); }
+	void key(const std::string& name) { ASSERT_TRUE(run->key(name)) << name; }
+	void click() { ASSERT_TRUE(run->click()); }
 	// The pointer to the middle of the window, then a click there.
-	void clickInside(const std::string& id) {
-		const std::string middle = std::to_string(windowSide / 2);
-		xdotool("mousemove --window " + id + " " + middle + " " + middle);
-		click();
-	}
+	void clickInside(const std::string& id) { ASSERT_TRUE(run->clickAt(id, windowSide / 2, windowSide / 2)); }
 
-	std::string windowId() {
-		std::string id = commandOutput("xdotool search --name Untitled 2>/dev/null");
-		return id.substr(0, id.find('\n'));
-	}
+	std::string windowId() { return run->windowId("Untitled"); }
 
-	std::pair<int, int> windowSize(const std::string& id) { return xwindow::size(display->name, id); }
+	std::pair<int, int> windowSize(const std::string& id) { return run->windowSize(id); }
 
 	// F12, then the new picture in "data/screenshots", complete, moved to shots/<name>.tga and
 	// kept as shots/<name>.png; returns it.
@@ -452,14 +379,16 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	sleepFor(std::max(0.0, playing + 11.0 - now()));
 
 	// Closing the window ends the loop; the program shuts down in order.
-	ASSERT_TRUE(xwindow::requestClose(display->name, id));
-	ASSERT_TRUE(game->waitExit(20)) << gameLog();
-	EXPECT_TRUE(WIFEXITED(game->status)) << gameLog();
-	EXPECT_EQ(WEXITSTATUS(game->status), 0) << gameLog();
+	ASSERT_TRUE(run->requestClose(id));
+	ASSERT_TRUE(run->waitExit(20)) << gameLog();
+	EXPECT_TRUE(WIFEXITED(run->game->status)) << gameLog();
+	EXPECT_EQ(WEXITSTATUS(run->game->status), 0) << gameLog();
 	const std::string log = gameLog();
 	EXPECT_NE(log.find("*** Vesk Destruction ***"), std::string::npos);
 	EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 	EXPECT_EQ(log.find("[warning]"), std::string::npos) << log;
+	// In the sanitizer build the whole session runs checked, its leak check at the exit included.
+	EXPECT_EQ(sanitizerReport(log), "") << log;
 
 	// The music: silent at first, then rising with the gain, 0.001 per tick.
 	SF_INFO info{};
@@ -502,32 +431,4 @@ TEST_F(GameEndToEndTest, TheProgramExportsNvOptimusEnablementHoldingOne) {
 	std::ostringstream expected;
 	expected << std::hex << at << " 01000000";
 	EXPECT_NE(dump.find(expected.str()), std::string::npos) << dump;
-}
-
-TEST_F(GameEndToEndTest, AReportedErrorEndsTheProgramWithItsMessage) {
-	const struct {
-		const char* name;
-		std::function<void()> prepare;
-		const char* message;
-	} cases[] = {
-	    {"a configuration that is not JSON",
-	     [this] {
-		     fs::create_directories(work / "data");
-		     std::ofstream(work / "data" / "config.json") << "{ \"fps\": ";
-	     },
-	     "\"data/config.json\""},
-	    {"no content at all", [this] { fs::remove(work / "assets"); }, "could not be opened for reading"},
-	};
-	for (const auto& c : cases) {
-		SCOPED_TRACE(c.name);
-		fs::remove_all(work / "data");
-		c.prepare();
-		startGame();
-		ASSERT_TRUE(game->waitExit(20)) << gameLog();
-		EXPECT_TRUE(WIFSIGNALED(game->status) || (WIFEXITED(game->status) && WEXITSTATUS(game->status) != 0))
-		    << gameLog();
-		const std::string log = gameLog();
-		EXPECT_NE(log.find("Ending the program: "), std::string::npos) << log;
-		EXPECT_NE(log.find(c.message), std::string::npos) << log;
-	}
 }

@@ -228,6 +228,34 @@ TEST_F(SceneBaseTest, KeysOfTheSwitchingTickDoNotActAgainInTheNextScene) {
 	keyboard.pressed.clear();
 }
 
+// A key first pressed in the first tick after a switch (it comes in with that tick's events) is a
+// new press: it acts there, whether the switch came from a click or from Escape.
+TEST_F(SceneBaseTest, AKeyFirstPressedInTheFirstTickAfterASwitchActs) {
+	MY_Game& game = startGame();
+	auto* menu = dynamic_cast<MY_Scene_Menu*>(game.currentScene);
+	loopTick();
+	mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+	loopTick();
+	mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
+	loopTick();
+	auto* main = dynamic_cast<MY_Scene_Main*>(game.currentScene);
+	ASSERT_NE(main, nullptr);
+	press({one});
+	loopTick();
+	EXPECT_EQ(main->activeCamera, main->debugCamera) << "key 1 in the playing scene's first tick";
+	keyboard.pressed.clear();
+	loopTick();
+
+	press({escape});
+	loopTick();
+	ASSERT_EQ(game.currentScene, menu);
+	keyboard.pressed.clear();
+	press({two});
+	loopTick();
+	EXPECT_TRUE(Transform::drawTransformIndicators) << "key 2 in the title scene's first tick";
+	keyboard.pressed.clear();
+}
+
 TEST_F(SceneBaseTest, FullScreenKeyMakesANewWindowAndTheScenesWorkInItsContext) {
 	MY_Game& game = startGame();
 	auto* main = addMain();

@@ -4,9 +4,23 @@
 
 namespace xwindow {
 
+namespace {
+// A window asked about may be gone already (its program ended): the request then fails, which
+// Xlib's own handler would answer by ending the test program. Tests may ask from several threads.
+Display* openDisplay(const std::string& display) {
+	static const bool prepared = [] {
+		XInitThreads();
+		XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+		return true;
+	}();
+	(void)prepared;
+	return XOpenDisplay(display.c_str());
+}
+} // namespace
+
 std::pair<int, int> size(const std::string& display, const std::string& id) {
 	std::pair<int, int> result{0, 0};
-	if (Display* x = XOpenDisplay(display.c_str())) {
+	if (Display* x = openDisplay(display)) {
 		XWindowAttributes attributes;
 		if (XGetWindowAttributes(x, std::stoul(id), &attributes)) {
 			result = {attributes.width, attributes.height};
@@ -17,7 +31,7 @@ std::pair<int, int> size(const std::string& display, const std::string& id) {
 }
 
 bool requestClose(const std::string& display, const std::string& id) {
-	Display* x = XOpenDisplay(display.c_str());
+	Display* x = openDisplay(display);
 	if (x == nullptr) {
 		return false;
 	}

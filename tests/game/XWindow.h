@@ -1,7 +1,8 @@
 #pragma once
 // XWindow: two requests to an X server that xdotool does not make: a window's size as the server
-// has it, and the request to close a window that a window manager's close button sends
-// (WM_DELETE_WINDOW). Kept apart because Xlib's names clash with the engine's and GoogleTest's.
+// has it (0 x 0 for a window that is gone), and the request to close a window that a window
+// manager's close button sends (WM_DELETE_WINDOW). Kept apart because Xlib's names clash with the
+// engine's and GoogleTest's.
 
 #include <string>
 #include <utility>

@@ -1,0 +1,139 @@
+#include "GameRun.h"
+
+#include "XWindow.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace gamerun {
+
+double now() {
+	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void sleepFor(double seconds) {
+	std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool waitFor(const std::function<bool()>& condition, double seconds) {
+	const double end = now() + seconds;
+	while (now() < end) {
+		if (condition()) {
+			return true;
+		}
+		sleepFor(0.02);
+	}
+	return condition();
+}
+
+std::string readText(const fs::path& path) {
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string commandOutput(const std::string& command) {
+	std::string output;
+	if (FILE* pipe = popen(command.c_str(), "r")) {
+		char buffer[256];
+		while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+			output.append(buffer, n);
+		}
+		pclose(pipe);
+	}
+	return output;
+}
+
+bool haveProgram(const char* name) {
+	return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string sanitizerReport(const std::string& output) {
+	for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+		const size_t at = output.find(mark);
+		if (at != std::string::npos) {
+			const size_t begin = output.rfind('\n', at);
+			const size_t start = begin == std::string::npos ? 0 : begin + 1;
+			return output.substr(start, output.find('\n', at) - start);
+		}
+	}
+	return std::string();
+}
+
+GameRun::GameRun(fs::path folder, int screenWidth, int screenHeight) : work(std::move(folder)) {
+	fs::create_directories(work);
+	display = std::make_unique<VirtualDisplay>(screenWidth, screenHeight, (work / "xvfb.log").string());
+}
+
+GameRun::~GameRun() {
+	game.reset();
+	display.reset();
+}
+
+void GameRun::start(const std::vector<std::string>& environment, int niceness) {
+	std::vector<std::string> all = {"DISPLAY=" + display->name};
+	// As the test programs do (support/GraphicsDriver): Mesa's driver stays loaded to the end,
+	// so a leak check at the program's exit can tell the driver's own allocations (suppressed)
+	// from the game's. Preloaded, it comes before the sanitizer's runtime, which is told so.
+	const fs::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+	if (fs::exists(driver)) {
+		const char* asan = std::getenv("ASAN_OPTIONS");
+		all.push_back("LD_PRELOAD=" + driver.string());
+		all.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+	}
+	all.insert(all.end(), environment.begin(), environment.end());
+	std::vector<std::string> command = {VESK_GAME_PROGRAM};
+	if (niceness != 0) {
+		// nice runs the program in its own process, which keeps the id.
+		command.insert(command.begin(), {"nice", "-n", std::to_string(niceness)});
+	}
+	game = std::make_unique<ChildProcess>(command, work.string(), all, (work / "game.log").string());
+}
+
+std::string GameRun::log() const {
+	return readText(work / "game.log");
+}
+
+bool GameRun::waitExit(double seconds) {
+	return game && game->waitExit(seconds);
+}
+
+int GameRun::pid() const {
+	return game ? game->pid : -1;
+}
+
+bool GameRun::xdotool(const std::string& arguments) const {
+	return std::system(("DISPLAY=" + display->name + " xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string GameRun::windowId(const std::string& title) const {
+	std::string id = commandOutput("DISPLAY=" + display->name + " xdotool search --name '^" + title + "$' 2>/dev/null");
+	return id.substr(0, id.find('\n'));
+}
+
+std::pair<int, int> GameRun::windowSize(const std::string& id) const {
+	return xwindow::size(display->name, id);
+}
+
+bool GameRun::requestClose(const std::string& id) const {
+	return xwindow::requestClose(display->name, id);
+}
+
+bool GameRun::key(const std::string& name) const {
+	return xdotool("keydown " + name + " sleep 0.25 keyup " + name);
+}
+
+bool GameRun::click() const {
+	return xdotool("mousedown 1 sleep 0.25 mouseup 1");
+}
+
+bool GameRun::clickAt(const std::string& id, int x, int y) const {
+	return xdotool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)) && click();
+}
+
+} // namespace gamerun

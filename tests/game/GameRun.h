@@ -1,0 +1,71 @@
+#pragma once
+// GameRun: the real program (dewpot) run as a player runs it: in a scratch folder of its own
+// (which must hold assets/, linked or copied), on an X server of its own (support/VirtualDisplay),
+// its standard output and error in "game.log" there, driven with xdotool. Several runs can go at
+// once, each on its own display: nothing here touches the test's own environment. Also the small
+// clock and file helpers that the tests of the real program share.
+
+#include "support/ChildProcess.h"
+#include "support/VirtualDisplay.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gamerun {
+
+// Seconds of a steady clock.
+double now();
+void sleepFor(double seconds);
+// Polls the condition every 20 ms; whether it held within the time.
+bool waitFor(const std::function<bool()>& condition, double seconds);
+// The whole file, or empty.
+std::string readText(const std::filesystem::path& path);
+// The standard output of a shell command.
+std::string commandOutput(const std::string& command);
+// Whether a program is on the path.
+bool haveProgram(const char* name);
+// The first line of a report of the address, leak or undefined-behaviour sanitizer in a program's
+// output, or empty.
+std::string sanitizerReport(const std::string& output);
+
+class GameRun {
+public:
+	std::filesystem::path work;
+	std::unique_ptr<VirtualDisplay> display;
+	std::unique_ptr<ChildProcess> game;
+
+	// A display of the given size, its server's messages in work/xvfb.log; the folder is made.
+	GameRun(std::filesystem::path work, int screenWidth, int screenHeight);
+	~GameRun();
+	GameRun(const GameRun&) = delete;
+	GameRun& operator=(const GameRun&) = delete;
+
+	// Starts the program in the folder, with assignments added to the test's environment and the
+	// given niceness (0: the test's own priority).
+	void start(const std::vector<std::string>& environment = {}, int niceness = 0);
+	std::string log() const;
+	// True once the program has exited, waiting at most the given time.
+	bool waitExit(double seconds);
+	// Its process id, or -1.
+	int pid() const;
+
+	// xdotool with the arguments on this run's display; whether it succeeded.
+	bool xdotool(const std::string& arguments) const;
+	// The id of the first window with the title, or empty.
+	std::string windowId(const std::string& title) const;
+	std::pair<int, int> windowSize(const std::string& id) const;
+	// Asks the window to close, as a window manager's close button does.
+	bool requestClose(const std::string& id) const;
+	// Held for some ticks, as a person presses (also when a slow machine draws few frames): a
+	// press and its release within one tick count as a release only.
+	bool key(const std::string& name) const;
+	bool click() const;
+	// The pointer to the window's point (x, y from its top left), then a click there.
+	bool clickAt(const std::string& id, int x, int y) const;
+};
+
+} // namespace gamerun

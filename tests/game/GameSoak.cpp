@@ -1,0 +1,219 @@
+// The real program left running with a player's input every few seconds (clicks, drags, the
+// wheel, the camera and debug keys, screenshots, Escape, full screen and back), its resident
+// memory sampled at even intervals: after a warm-up it stays flat. The test command runs it for a
+// minute, with the game at the lowest priority; scripts/soak.sh for half an hour
+// (VESK_SOAK_MINUTES). It writes its samples and the slope to "soak.txt" in its folder. In the
+// sanitizer build the leak check at its exit runs too.
+// Needs Xvfb and xdotool.
+
+#include "GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace gamerun;
+
+namespace {
+
+constexpr int screenWidth = 400;
+constexpr int screenHeight = 300;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
+double settingOr(const char* name, double fallback) {
+	const char* value = std::getenv(name);
+	return value != nullptr && *value != '\0' ? std::atof(value) : fallback;
+}
+
+// Resident memory of the process in KiB, or -1.
+long residentKiB(int pid) {
+	std::istringstream status(readText("/proc/" + std::to_string(pid) + "/status"));
+	std::string line;
+	while (std::getline(status, line)) {
+		if (line.rfind("VmRSS:", 0) == 0) {
+			return std::atol(line.c_str() + 6);
+		}
+	}
+	return -1;
+}
+
+struct Sample {
+	double minutes;
+	long kib;
+};
+
+// Least-squares slope of the samples, in KiB per minute.
+double slope(const std::vector<Sample>& samples) {
+	double meanT = 0, meanM = 0;
+	for (const Sample& s : samples) {
+		meanT += s.minutes;
+		meanM += static_cast<double>(s.kib);
+	}
+	meanT /= static_cast<double>(samples.size());
+	meanM /= static_cast<double>(samples.size());
+	double covariance = 0, variance = 0;
+	for (const Sample& s : samples) {
+		covariance += (s.minutes - meanT) * (static_cast<double>(s.kib) - meanM);
+		variance += (s.minutes - meanT) * (s.minutes - meanT);
+	}
+	return variance > 0 ? covariance / variance : 0;
+}
+
+} // namespace
+
+TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
+	for (const char* tool : {"Xvfb", "xdotool"}) {
+		if (!haveProgram(tool)) {
+			GTEST_SKIP() << "needs " << tool;
+		}
+	}
+	const char* source = std::getenv("VESK_TEST_SOURCE_DIR");
+	ASSERT_NE(source, nullptr);
+	const double minutes = settingOr("VESK_SOAK_MINUTES", 1);
+	const bool shortRun = minutes < 5;
+	// A short run's steps follow each other faster.
+	const double pause = shortRun ? 0.3 : 2.5;
+	// Growth allowed after the warm-up, in KiB per minute: a short run tells only a fast leak (a
+	// kilobyte a tick is 3.5 MiB a minute) from the allocator's noise. Under the address
+	// sanitizer the heap holds freed blocks back for a while: the slope is only reported there.
+	const double allowedSlope = settingOr("VESK_SOAK_MAX_SLOPE", sanitizedBuild ? HUGE_VAL : shortRun ? 2048 : 256);
+
+	const fs::path work = fs::absolute("soak");
+	fs::remove_all(work);
+	fs::create_directories(work / "data");
+	fs::create_directory_symlink(fs::path(source) / "assets", work / "assets");
+	std::ofstream(work / "data" / "config.json") << R"({"resolution": {"x": 240, "y": 180}, "title": "Soak"})";
+	GameRun run(work, screenWidth, screenHeight);
+	ASSERT_FALSE(run.display->name.empty()) << readText(work / "xvfb.log");
+	const double start = now();
+	// Beside the rest of the suite the game's loop, which never sleeps, takes only what is left.
+	run.start({"LP_NUM_THREADS=0"}, shortRun ? 19 : 0);
+
+	std::string id;
+	ASSERT_TRUE(waitFor(
+	    [&] {
+		    id = run.windowId("Soak");
+		    return !id.empty() && run.windowSize(id).first == run.windowSize(id).second;
+	    },
+	    30))
+	    << run.log();
+
+	// What a player does, a step every few seconds, over and over. The pointer stays inside the
+	// window, where the keyboard's input goes without a window manager.
+	const auto side = [&] { return run.windowSize(id).second; };
+	const auto middle = [&] { return std::to_string(side() / 2); };
+	const auto pointerIn = [&] { return run.xdotool("mousemove --window " + id + " " + middle() + " " + middle()); };
+	const auto drag = [&](int dx, int dy) {
+		std::string steps = "mousedown 1 sleep 0.1";
+		for (int i = 0; i < 8; i++) {
+			steps += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) + " sleep 0.05";
+		}
+		return pointerIn() && run.xdotool(steps + " sleep 0.1 mouseup 1");
+	};
+	// F11 makes a new window, which has the input only after a click inside it. It may take its
+	// predecessor's id; it has the other size.
+	const auto toggle = [&] {
+		const std::pair<int, int> old = run.windowSize(id);
+		const bool pressed = run.key("F11");
+		const bool made = waitFor(
+		    [&] {
+			    id = run.windowId("Soak");
+			    const std::pair<int, int> size = id.empty() ? std::make_pair(0, 0) : run.windowSize(id);
+			    return size.first > 0 && size != old;
+		    },
+		    30);
+		const bool clicked = pointerIn() && run.click();
+		return pressed && made && clicked;
+	};
+	const std::vector<std::function<bool()>> steps = {
+	    [&] { return pointerIn() && run.click(); }, // the title: start or resume
+	    [&] { return drag(0, 6); },                 // down: above the grass, watering it
+	    [&] { return run.xdotool("click 4"); },     // zoom in
+	    [&] { return drag(10, -6); },               // orbit, lower
+	    [&] { return run.xdotool("click 5"); },     // zoom out
+	    [&] { return run.key("1") && run.key("1"); },
+	    [&] { return run.key("2"); }, // debug drawing on
+	    [&] { return run.key("F12"); },
+	    [&] { return run.key("2"); },
+	    toggle,
+	    toggle,
+	    [&] { return run.key("Escape"); },
+	};
+
+	// Samples are taken where a round of the steps ends, back on the title scene in a window:
+	// always the same state (a full screen's buffers and the playing scene's drawing take a MiB or
+	// so more while they last). In a long run at the first end of a round after each minute; in a
+	// short one at every end of a round.
+	std::vector<Sample> samples;
+	double nextSample = start + 60;
+	// The window lost and regained the focus as it was shown: a click inside gives the input back.
+	EXPECT_TRUE(pointerIn() && run.click());
+	// The warm-up: the first quarter, and at least eight windows of a full screen or back and a
+	// round of the steps. Each of the first few windows leaves the heap larger (by 14 MiB over the
+	// first eight here), later ones hardly; the playing scene and Mesa's caches are made.
+	for (int i = 0; i < 8; i++) {
+		EXPECT_TRUE(toggle()) << "warm-up toggle " << i;
+	}
+	double warmUp = minutes / 4;
+	size_t step = 0;
+	while (now() < start + minutes * 60) {
+		ASSERT_TRUE(run.game->running()) << "the game ended after " << (now() - start) << " s\n" << run.log();
+		EXPECT_TRUE(steps[step % steps.size()]()) << "step " << step % steps.size();
+		step++;
+		sleepFor(pause);
+		if (step % steps.size() != 0) {
+			continue;
+		}
+		const double minute = (now() - start) / 60;
+		if (step == steps.size()) {
+			warmUp = std::max(warmUp, minute);
+		}
+		if (shortRun || now() >= nextSample) {
+			samples.push_back({minute, residentKiB(run.pid())});
+			while (nextSample <= now()) {
+				nextSample += 60;
+			}
+		}
+	}
+	ASSERT_TRUE(run.requestClose(id));
+	ASSERT_TRUE(run.waitExit(60)) << run.log();
+	const std::string log = run.log();
+	EXPECT_TRUE(WIFEXITED(run.game->status) && WEXITSTATUS(run.game->status) == 0) << log;
+	EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+	EXPECT_EQ(sanitizerReport(log), "") << log;
+
+	std::vector<Sample> settled;
+	for (const Sample& s : samples) {
+		if (s.minutes >= warmUp) {
+			settled.push_back(s);
+		}
+	}
+	ASSERT_GE(settled.size(), 3u);
+	const double growth = slope(settled);
+	std::ostringstream figures;
+	figures << "minutes " << minutes << ", input steps " << step << ", samples (minute, resident KiB):";
+	for (const Sample& s : samples) {
+		figures << " " << s.minutes << " " << s.kib << ";";
+	}
+	figures << "\nslope after the warm-up (" << warmUp << " minutes): " << growth << " KiB per minute\n";
+	std::ofstream(work / "soak.txt") << figures.str();
+	std::cout << figures.str();
+	EXPECT_LT(growth, allowedSlope) << figures.str();
+}
