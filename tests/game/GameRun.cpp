@@ -125,11 +125,11 @@ bool GameRun::requestClose(const std::string& id) const {
 }
 
 bool GameRun::key(const std::string& name) const {
-	return xdotool("keydown " + name + " sleep 0.25 keyup " + name);
+	return xdotool("keydown " + name + " sleep " + std::to_string(hold) + " keyup " + name);
 }
 
 bool GameRun::click() const {
-	return xdotool("mousedown 1 sleep 0.25 mouseup 1");
+	return xdotool("mousedown 1 sleep " + std::to_string(hold) + " mouseup 1");
 }
 
 bool GameRun::clickAt(const std::string& id, int x, int y) const {

@@ -63,6 +63,8 @@ public:
 	// Held for some ticks, as a person presses (also when a slow machine draws few frames): a
 	// press and its release within one tick count as a release only.
 	bool key(const std::string& name) const;
+	// How long key() and click() hold, in seconds: longer for a game that draws slowly.
+	double hold = 0.25;
 	bool click() const;
 	// The pointer to the window's point (x, y from its top left), then a click there.
 	bool clickAt(const std::string& id, int x, int y) const;

@@ -59,21 +59,25 @@ struct Sample {
 	long kib;
 };
 
-// Least-squares slope of the samples, in KiB per minute.
+// Slope of the samples in KiB per minute, as the median of the slopes between every two of them
+// (0 for fewer than two): a leak raises them all, while one step of the heap (a cache made once,
+// a buffer grown once) raises only the pairs across it and leaves the median where it was.
 double slope(const std::vector<Sample>& samples) {
-	double meanT = 0, meanM = 0;
-	for (const Sample& s : samples) {
-		meanT += s.minutes;
-		meanM += static_cast<double>(s.kib);
+	std::vector<double> slopes;
+	for (size_t i = 0; i < samples.size(); i++) {
+		for (size_t j = i + 1; j < samples.size(); j++) {
+			const double minutes = samples[j].minutes - samples[i].minutes;
+			if (minutes > 0) {
+				slopes.push_back(static_cast<double>(samples[j].kib - samples[i].kib) / minutes);
+			}
+		}
 	}
-	meanT /= static_cast<double>(samples.size());
-	meanM /= static_cast<double>(samples.size());
-	double covariance = 0, variance = 0;
-	for (const Sample& s : samples) {
-		covariance += (s.minutes - meanT) * (static_cast<double>(s.kib) - meanM);
-		variance += (s.minutes - meanT) * (s.minutes - meanT);
+	if (slopes.empty()) {
+		return 0;
 	}
-	return variance > 0 ? covariance / variance : 0;
+	std::sort(slopes.begin(), slopes.end());
+	const size_t middle = slopes.size() / 2;
+	return slopes.size() % 2 == 1 ? slopes[middle] : (slopes[middle - 1] + slopes[middle]) / 2;
 }
 
 } // namespace
@@ -101,6 +105,11 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	fs::create_directory_symlink(fs::path(source) / "assets", work / "assets");
 	std::ofstream(work / "data" / "config.json") << R"({"resolution": {"x": 240, "y": 180}, "title": "Soak"})";
 	GameRun run(work, screenWidth, screenHeight);
+	// The sanitizer build at the lowest priority beside a busy suite may take a third of a second
+	// for a tick: a key or button held shorter than a tick is not seen as pressed.
+	if (sanitizedBuild && shortRun) {
+		run.hold = 0.5;
+	}
 	ASSERT_FALSE(run.display->name.empty()) << readText(work / "xvfb.log");
 	const double start = now();
 	// Beside the rest of the suite the game's loop, which never sleeps, takes only what is left.
@@ -119,7 +128,13 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	// window, where the keyboard's input goes without a window manager.
 	const auto side = [&] { return run.windowSize(id).second; };
 	const auto middle = [&] { return std::to_string(side() / 2); };
-	const auto pointerIn = [&] { return run.xdotool("mousemove --window " + id + " " + middle() + " " + middle()); };
+	// The game's window of the moment: after F11 the one found first may have gone again.
+	const auto pointerIn = [&] {
+		if (run.windowSize(id).first == 0) {
+			waitFor([&] { return !(id = run.windowId("Soak")).empty() && run.windowSize(id).first > 0; }, 10);
+		}
+		return run.xdotool("mousemove --window " + id + " " + middle() + " " + middle());
+	};
 	const auto drag = [&](int dx, int dy) {
 		std::string steps = "mousedown 1 sleep 0.1";
 		for (int i = 0; i < 8; i++) {
@@ -128,19 +143,54 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		return pointerIn() && run.xdotool(steps + " sleep 0.1 mouseup 1");
 	};
 	// F11 makes a new window, which has the input only after a click inside it. It may take its
-	// predecessor's id; it has the other size.
-	const auto toggle = [&] {
+	// predecessor's id; it has the other size. F11 is held until the new window is there: the game
+	// at the lowest priority on a busy machine may go without a tick for longer than a person
+	// holds a key, and a press and its release in one tick count as a release only. Without a
+	// window manager the keyboard's input follows the pointer and X's focus between the windows
+	// that come and go, and on a busy machine a press now and then reaches no window of the game:
+	// it is pressed again (counted, and printed at the end). That the game answers every F11 is
+	// the toggles test's to show; here it is the memory over a long run with toggles in it.
+	int pressedAgain = 0;
+	const auto toggle = [&]() -> testing::AssertionResult {
 		const std::pair<int, int> old = run.windowSize(id);
-		const bool pressed = run.key("F11");
-		const bool made = waitFor(
-		    [&] {
-			    id = run.windowId("Soak");
-			    const std::pair<int, int> size = id.empty() ? std::make_pair(0, 0) : run.windowSize(id);
-			    return size.first > 0 && size != old;
-		    },
-		    30);
-		const bool clicked = pointerIn() && run.click();
-		return pressed && made && clicked;
+		for (int attempt = 0; attempt < 3; attempt++) {
+			if (!run.xdotool("keydown F11")) {
+				return testing::AssertionFailure() << "F11 could not be sent";
+			}
+			const bool made = waitFor(
+			    [&] {
+				    id = run.windowId("Soak");
+				    const std::pair<int, int> size = id.empty() ? std::make_pair(0, 0) : run.windowSize(id);
+				    return size.first > 0 && size != old;
+			    },
+			    10);
+			run.xdotool("keyup F11");
+			if (made) {
+				break;
+			}
+			if (attempt == 2) {
+				return testing::AssertionFailure() << "no window of the other size after three times F11 (was "
+				                                   << old.first << " x " << old.second << ")";
+			}
+			pressedAgain++;
+			pointerIn();
+		}
+		// The window found may still be replaced by the one the game keeps: look again.
+		for (int attempt = 0; attempt < 3; attempt++) {
+			if (pointerIn() && run.click()) {
+				return testing::AssertionSuccess();
+			}
+			sleepFor(0.5);
+			id = run.windowId("Soak");
+		}
+		return testing::AssertionFailure() << "no click in the new window";
+	};
+	const auto toggleStep = [&] {
+		const testing::AssertionResult done = toggle();
+		if (!done) {
+			ADD_FAILURE() << done.message();
+		}
+		return bool(done);
 	};
 	const std::vector<std::function<bool()>> steps = {
 	    [&] { return pointerIn() && run.click(); }, // the title: start or resume
@@ -152,8 +202,8 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	    [&] { return run.key("2"); }, // debug drawing on
 	    [&] { return run.key("F12"); },
 	    [&] { return run.key("2"); },
-	    toggle,
-	    toggle,
+	    toggleStep,
+	    toggleStep,
 	    [&] { return run.key("Escape"); },
 	};
 
@@ -205,15 +255,23 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 			settled.push_back(s);
 		}
 	}
-	ASSERT_GE(settled.size(), 3u);
+	// Only a judged slope needs its three samples: a short run of the slower sanitizer build may
+	// end a round after the warm-up only once or twice, and its memory is reported, not judged.
+	const bool judged = std::isfinite(allowedSlope);
+	if (judged) {
+		ASSERT_GE(settled.size(), 3u);
+	}
 	const double growth = slope(settled);
 	std::ostringstream figures;
 	figures << "minutes " << minutes << ", input steps " << step << ", samples (minute, resident KiB):";
 	for (const Sample& s : samples) {
 		figures << " " << s.minutes << " " << s.kib << ";";
 	}
-	figures << "\nslope after the warm-up (" << warmUp << " minutes): " << growth << " KiB per minute\n";
+	figures << "\nslope after the warm-up (" << warmUp << " minutes): " << growth << " KiB per minute";
+	figures << "\nF11 pressed again after it reached no window: " << pressedAgain << "\n";
 	std::ofstream(work / "soak.txt") << figures.str();
 	std::cout << figures.str();
-	EXPECT_LT(growth, allowedSlope) << figures.str();
+	if (judged) {
+		EXPECT_LT(growth, allowedSlope) << figures.str();
+	}
 }

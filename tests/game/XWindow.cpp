@@ -22,7 +22,7 @@ std::pair<int, int> size(const std::string& display, const std::string& id) {
 	std::pair<int, int> result{0, 0};
 	if (Display* x = openDisplay(display)) {
 		XWindowAttributes attributes;
-		if (XGetWindowAttributes(x, std::stoul(id), &attributes)) {
+		if (XGetWindowAttributes(x, std::stoul(id), &attributes) && attributes.map_state == IsViewable) {
 			result = {attributes.width, attributes.height};
 		}
 		XCloseDisplay(x);

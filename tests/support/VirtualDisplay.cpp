@@ -13,9 +13,11 @@ VirtualDisplay::VirtualDisplay(int width, int height, const std::string& logPath
 		return;
 	}
 	const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-	// With -displayfd the server takes the first free number and writes it to descriptor 3.
+	// With -displayfd the server takes the first free number and writes it to descriptor 3. No
+	// autorepeat (-r): a test may hold a key until the program has answered it, and a repeat
+	// would reach a window made meanwhile as a fresh press.
 	server = std::make_unique<ChildProcess>(
-	    std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+	    std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-r"},
 	    std::string(), std::vector<std::string>{}, logPath, pipeFds[1]);
 	close(pipeFds[1]);
 	std::string number;
