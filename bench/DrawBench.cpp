@@ -17,7 +17,9 @@
 // Exit status 1 when a picture differs, a program does not build or the engine allocates per frame.
 // Needs an X display: scripts/bench.sh runs it under Xvfb.
 
+#include "BenchMachine.h"
 #include "BenchScene.h"
+#include "BenchTiming.h"
 #include "PlainLoop.h"
 
 #include "app/Game.h"
@@ -36,17 +38,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+using benchtiming::median;
+using benchtiming::realSeconds;
+using benchtiming::threadSeconds;
 
 namespace {
 
@@ -97,25 +99,6 @@ bool parse(int argc, char** argv, Options& options) {
 		options.sizes = {1, 100, 1000, 5000};
 	}
 	return true;
-}
-
-double threadSeconds() {
-	timespec t{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double realSeconds() {
-	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values) {
-	if (values.empty()) {
-		return 0;
-	}
-	std::sort(values.begin(), values.end());
-	const size_t middle = values.size() / 2;
-	return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 bool openWindow() {
@@ -278,21 +261,6 @@ struct Figures {
 	double allocationsPerFrame = 0;
 };
 
-std::string machine() {
-	std::ifstream cpuinfo("/proc/cpuinfo");
-	std::string line, model;
-	while (std::getline(cpuinfo, line)) {
-		if (line.rfind("model name", 0) == 0) {
-			model = line.substr(line.find(':') + 2);
-			break;
-		}
-	}
-	const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-	const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-	return model + ", " + std::to_string(std::thread::hardware_concurrency()) + " threads; " +
-	       (renderer != nullptr ? renderer : "?") + ", OpenGL " + (version != nullptr ? version : "?");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -314,7 +282,7 @@ int main(int argc, char** argv) {
 	initUniformNameTables();
 	ComponentShaderBase* shader = buildShader();
 	ProgrammaticTexture* texture = buildTexture();
-	std::printf("%s\n", machine().c_str());
+	std::printf("%s\n", describeMachine().c_str());
 
 	int status = 0;
 	std::vector<Figures> table;
