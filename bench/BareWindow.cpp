@@ -5,6 +5,7 @@
 // Needs an X display.
 
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "support/GraphicsDriver.h"
 
 #include <GL/glew.h>
@@ -18,25 +19,13 @@ int main() {
 	// The leak check at exit must see Mesa's allocations as the driver's (see support/GraphicsDriver).
 	keepGraphicsDriverLoaded();
 #endif
-	if (!glfwInit()) {
-		std::fprintf(stderr, "GLFW could not start: is there an X display?\n");
+	int monitorWidth = 0, monitorHeight = 0;
+	if (!primaryMonitorSize(monitorWidth, monitorHeight)) {
 		return 1;
 	}
-	const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
-	if (mode == nullptr) {
-		std::fprintf(stderr, "no monitor\n");
-		return 1;
-	}
-	GLFWwindow* window = glfwCreateWindow(static_cast<int>(mode->width * 0.9), static_cast<int>(mode->height * 0.9),
-	                                      "bare window", nullptr, nullptr);
+	GLFWwindow* window = openBenchWindow(static_cast<int>(monitorWidth * 0.9), static_cast<int>(monitorHeight * 0.9),
+	                                     "bare window");
 	if (window == nullptr) {
-		std::fprintf(stderr, "no window with an OpenGL context\n");
-		return 1;
-	}
-	glfwMakeContextCurrent(window);
-	glewExperimental = GL_TRUE;
-	if (glewInit() != GLEW_OK) {
-		std::fprintf(stderr, "GLEW could not start\n");
 		return 1;
 	}
 	glClearColor(0.2f, 0.3f, 0.4f, 1.f);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 
 namespace benchtiming {
 
@@ -28,6 +29,11 @@ double median(std::vector<double> values) {
 	std::sort(values.begin(), values.end());
 	const size_t middle = values.size() / 2;
 	return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void keepLargeBlocksOnHeap() {
+	mallopt(M_MMAP_THRESHOLD, 256 << 20);
+	mallopt(M_TRIM_THRESHOLD, 512 << 20);
 }
 
 long peakResidentKilobytes() {

@@ -20,6 +20,8 @@
 #include "BenchMachine.h"
 #include "BenchScene.h"
 #include "BenchTiming.h"
+#include "BenchWindow.h"
+#include "OffscreenTarget.h"
 #include "PlainLoop.h"
 
 #include "app/Game.h"
@@ -41,7 +43,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,25 +103,13 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 bool openWindow() {
-	if (!glfwInit()) {
-		std::fprintf(stderr, "GLFW could not start: is there an X display (run under xvfb-run)?\n");
-		return false;
-	}
+	glfwInit();
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-	vesk::window = glfwCreateWindow(windowWidth, windowHeight, "vesk draw benchmark", nullptr, nullptr);
+	vesk::window = openBenchWindow(windowWidth, windowHeight, "vesk draw benchmark");
 	if (vesk::window == nullptr) {
-		std::fprintf(stderr, "no window with an OpenGL context\n");
 		return false;
 	}
-	glfwMakeContextCurrent(vesk::window);
 	glfwSwapInterval(0);
-	glewExperimental = GL_TRUE;
-	if (glewInit() != GLEW_OK) {
-		std::fprintf(stderr, "GLEW could not start\n");
-		return false;
-	}
-	while (glGetError() != GL_NO_ERROR) {
-	}
 	return true;
 }
 
@@ -158,38 +147,6 @@ ProgrammaticTexture* buildTexture() {
 	return texture;
 }
 
-// An off-screen framebuffer of the window's size, to read both pictures back from.
-struct CheckTarget {
-	GLuint framebuffer = 0, colour = 0, depth = 0;
-
-	CheckTarget() {
-		glGenTextures(1, &colour);
-		glBindTexture(GL_TEXTURE_2D, colour);
-		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, windowWidth, windowHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-		glGenRenderbuffers(1, &depth);
-		glBindRenderbuffer(GL_RENDERBUFFER, depth);
-		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, windowWidth, windowHeight);
-		glGenFramebuffers(1, &framebuffer);
-		glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-	}
-	~CheckTarget() {
-		glDeleteFramebuffers(1, &framebuffer);
-		glDeleteRenderbuffers(1, &depth);
-		glDeleteTextures(1, &colour);
-	}
-
-	std::vector<unsigned char> read() const {
-		std::vector<unsigned char> pixels(static_cast<size_t>(windowWidth) * windowHeight * 4);
-		glPixelStorei(GL_PACK_ALIGNMENT, 1);
-		glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-		return pixels;
-	}
-};
-
 // One size: the engine's game and scene beside the plain loop.
 struct Run {
 	BenchScene* scene;
@@ -218,7 +175,7 @@ struct Run {
 	}
 
 	// Both pictures of one frame; an empty text when they are the same in every channel.
-	std::string comparePictures(const CheckTarget& target, int frame) {
+	std::string comparePictures(const OffscreenTarget& target, int frame) {
 		glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 		engineFrame(frame);
 		const std::vector<unsigned char> engine = target.read();
@@ -269,12 +226,7 @@ int main(int argc, char** argv) {
 		std::fprintf(stderr, "usage: %s [--seconds S] [--frames F] [N ...]\n", argv[0]);
 		return 2;
 	}
-	// The driver allocates and frees large blocks every frame. With glibc's adaptive threshold
-	// those come fresh from mmap (page faults and copies) until some earlier, larger free raises
-	// it, so a loop's time would depend on what ran before it. A fixed threshold keeps them on
-	// the heap for both loops alike.
-	mallopt(M_MMAP_THRESHOLD, 256 << 20);
-	mallopt(M_TRIM_THRESHOLD, 512 << 20);
+	benchtiming::keepLargeBlocksOnHeap();
 	keepGraphicsDriverLoaded();
 	if (!openWindow()) {
 		return 1;
@@ -287,7 +239,7 @@ int main(int argc, char** argv) {
 	int status = 0;
 	std::vector<Figures> table;
 	{
-		CheckTarget target;
+		OffscreenTarget target(windowWidth, windowHeight);
 		for (int count : options.sizes) {
 			Run run(count, shader, texture);
 			if (!run.plain->problem.empty()) {

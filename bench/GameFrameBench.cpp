@@ -21,6 +21,7 @@
 
 #include "BenchMachine.h"
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "PlainDiorama.h"
 
 #include "MY_Game.h"
@@ -43,7 +44,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -183,9 +183,7 @@ int main(int argc, char** argv) {
 		std::fprintf(stderr, "usage: %s [--seconds S | --frames F] [--callgrind F]\n", argv[0]);
 		return 2;
 	}
-	// As the draw benchmark: the driver's large per-frame blocks stay on the heap for both sides.
-	mallopt(M_MMAP_THRESHOLD, 256 << 20);
-	mallopt(M_TRIM_THRESHOLD, 512 << 20);
+	benchtiming::keepLargeBlocksOnHeap();
 	keepGraphicsDriverLoaded();
 	if (!glfwInit()) {
 		std::fprintf(stderr, "GLFW could not start: is there an X display (run under xvfb-run)?\n");
@@ -219,14 +217,10 @@ int main(int argc, char** argv) {
 	std::printf("%s\n", describeMachine().c_str());
 
 	// The plain program's window, of the game's size, with its own context.
-	GLFWwindow* plainWindow = glfwCreateWindow(width, height, "plain diorama", nullptr, nullptr);
+	GLFWwindow* plainWindow = openBenchWindow(width, height, "plain diorama");
 	if (plainWindow == nullptr) {
-		std::fprintf(stderr, "no second window with an OpenGL context\n");
 		return 1;
 	}
-	glfwMakeContextCurrent(plainWindow);
-	glewExperimental = GL_TRUE;
-	glewInit();
 	int status = 0;
 	{
 		PlainDiorama plain("assets");

@@ -1,5 +1,7 @@
 #include "PlainDiorama.h"
 
+#include "PlainGL.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -98,25 +99,6 @@ std::string readText(const std::string& path, bool& ok) {
 	return text.str();
 }
 
-GLuint compile(GLenum type, const std::string& source, std::string& problem, const std::string& what) {
-	GLuint stage = glCreateShader(type);
-	const char* text = source.c_str();
-	glShaderSource(stage, 1, &text, nullptr);
-	glCompileShader(stage);
-	GLint status = GL_FALSE;
-	glGetShaderiv(stage, GL_COMPILE_STATUS, &status);
-	if (status != GL_TRUE && problem.empty()) {
-		char log[1024] = {};
-		glGetShaderInfoLog(stage, sizeof log, nullptr, log);
-		problem = what + " does not compile: " + log;
-	}
-	return stage;
-}
-
-const void* offset(size_t bytes) {
-	return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
-}
-
 struct PlainVertex {
 	float position[3];
 	float normal[3];
@@ -125,7 +107,7 @@ struct PlainVertex {
 
 } // namespace
 
-PlainDiorama::PlainDiorama(const std::string& assetsFolder) {
+PlainDiorama::PlainDiorama(const std::string& assetsFolder) : target(frameSize, frameSize) {
 	// Which files the scenario names for the five ids.
 	bool ok = false;
 	const std::string scenarioPath = assetsFolder + "/scenario.json";
@@ -202,32 +184,18 @@ PlainDiorama::PlainDiorama(const std::string& assetsFolder) {
 	const GLint uv = glGetAttribLocation(surfaceProgram, "aVertexUVs");
 	if (position >= 0) {
 		glEnableVertexAttribArray(static_cast<GLuint>(position));
-		glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), offset(0));
+		glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), bufferOffset(0));
 	}
 	if (uv >= 0) {
 		glEnableVertexAttribArray(static_cast<GLuint>(uv));
 		glVertexAttribPointer(static_cast<GLuint>(uv), 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-		                      offset(2 * sizeof(float)));
+		                      bufferOffset(2 * sizeof(float)));
 	}
 	glBindVertexArray(0);
 
-	// The 64 x 64 target, shown without smoothing.
-	glGenTextures(1, &colour);
-	glBindTexture(GL_TEXTURE_2D, colour);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameSize, frameSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-	glGenRenderbuffers(1, &depth);
-	glBindRenderbuffer(GL_RENDERBUFFER, depth);
-	glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, frameSize, frameSize);
-	glGenFramebuffers(1, &framebuffer);
-	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-	if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+	if (!target.complete()) {
 		problem = "the plain 64 x 64 framebuffer is not complete";
 	}
-	glBindFramebuffer(GL_FRAMEBUFFER, 0);
 	animate(0, 0.0);
 }
 
@@ -240,9 +208,6 @@ PlainDiorama::~PlainDiorama() {
 	}
 	glDeleteVertexArrays(1, &surfaceVao);
 	glDeleteBuffers(1, &surfaceVbo);
-	glDeleteFramebuffers(1, &framebuffer);
-	glDeleteRenderbuffers(1, &depth);
-	glDeleteTextures(1, &colour);
 	glDeleteProgram(lit.id);
 	glDeleteProgram(grass.id);
 	glDeleteProgram(surfaceProgram);
@@ -250,8 +215,8 @@ PlainDiorama::~PlainDiorama() {
 
 bool PlainDiorama::buildProgram(const std::string& vertex, const std::string& fragment, GLuint& program,
                                 const std::string& what) {
-	GLuint vertexStage = compile(GL_VERTEX_SHADER, vertex, problem, what);
-	GLuint fragmentStage = compile(GL_FRAGMENT_SHADER, fragment, problem, what);
+	GLuint vertexStage = compileStage(GL_VERTEX_SHADER, vertex, problem, what);
+	GLuint fragmentStage = compileStage(GL_FRAGMENT_SHADER, fragment, problem, what);
 	program = glCreateProgram();
 	glAttachShader(program, vertexStage);
 	glAttachShader(program, fragmentStage);
@@ -339,11 +304,11 @@ bool PlainDiorama::loadMesh(const std::string& path, const std::string& textureP
 	glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
 	             GL_STATIC_DRAW);
 	glEnableVertexAttribArray(0);
-	glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), offset(offsetof(PlainVertex, position)));
+	glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), bufferOffset(offsetof(PlainVertex, position)));
 	glEnableVertexAttribArray(1);
-	glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), offset(offsetof(PlainVertex, normal)));
+	glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), bufferOffset(offsetof(PlainVertex, normal)));
 	glEnableVertexAttribArray(2);
-	glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), offset(offsetof(PlainVertex, uv)));
+	glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PlainVertex), bufferOffset(offsetof(PlainVertex, uv)));
 	glBindVertexArray(0);
 
 	int width = 0, height = 0, channels = 0;
@@ -399,7 +364,7 @@ void PlainDiorama::draw(int width, int height) {
 		return;
 	}
 	// The diorama at 64 x 64.
-	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+	glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 	glViewport(0, 0, frameSize, frameSize);
 	glClearColor(1.f, 0.f, 1.f, 0.f);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -442,7 +407,7 @@ void PlainDiorama::draw(int width, int height) {
 	glUseProgram(surfaceProgram);
 	glUniform1i(surfaceSampler, 0);
 	glUniform1f(surfaceTime, time);
-	glBindTexture(GL_TEXTURE_2D, colour);
+	glBindTexture(GL_TEXTURE_2D, target.colour);
 	glBindVertexArray(surfaceVao);
 	glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 	glBindVertexArray(0);

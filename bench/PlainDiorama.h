@@ -9,6 +9,8 @@
 // Depends on GLEW (a current GL context), glm, JsonCpp, stb_image and tinyobjloader; nothing of
 // the engine.
 
+#include "OffscreenTarget.h"
+
 #include <GL/glew.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -35,7 +37,7 @@ public:
 	void draw(int width, int height);
 
 	// The colour texture of the 64 x 64 framebuffer.
-	GLuint frameTexture() const { return colour; }
+	GLuint frameTexture() const { return target.colour; }
 	// Vertices and indices of every mesh, for the report.
 	size_t vertexCount() const;
 
@@ -58,7 +60,8 @@ private:
 	GLuint surfaceProgram = 0;
 	GLint surfaceSampler = -1, surfaceTime = -1;
 	GLuint surfaceVao = 0, surfaceVbo = 0;
-	GLuint framebuffer = 0, colour = 0, depth = 0;
+	// The 64 x 64 picture, shown without smoothing.
+	OffscreenTarget target;
 
 	// The scene's state at the current tick.
 	glm::vec3 cameraPosition{0.f};

@@ -7,6 +7,7 @@
 // Runs in a folder holding the game's assets/; needs an X display.
 
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "support/GraphicsDriver.h"
 #include "PlainDiorama.h"
 
@@ -31,25 +32,13 @@ int main(int argc, char** argv) {
 		std::fprintf(stderr, "usage: %s [--ticks N]\n", argv[0]);
 		return 2;
 	}
-	if (!glfwInit()) {
-		std::fprintf(stderr, "GLFW could not start: is there an X display?\n");
+	int monitorWidth = 0, monitorHeight = 0;
+	if (!primaryMonitorSize(monitorWidth, monitorHeight)) {
 		return 1;
 	}
-	const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
-	if (mode == nullptr) {
-		std::fprintf(stderr, "no monitor\n");
-		return 1;
-	}
-	const int side = static_cast<int>(std::min(mode->width, mode->height) * 0.9);
-	GLFWwindow* window = glfwCreateWindow(side, side, "plain diorama", nullptr, nullptr);
+	const int side = static_cast<int>(std::min(monitorWidth, monitorHeight) * 0.9);
+	GLFWwindow* window = openBenchWindow(side, side, "plain diorama");
 	if (window == nullptr) {
-		std::fprintf(stderr, "no window with an OpenGL context\n");
-		return 1;
-	}
-	glfwMakeContextCurrent(window);
-	glewExperimental = GL_TRUE;
-	if (glewInit() != GLEW_OK) {
-		std::fprintf(stderr, "GLEW could not start\n");
 		return 1;
 	}
 	int status = 0;

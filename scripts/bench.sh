@@ -53,7 +53,8 @@ fi
 
 if wants frame; then
 	echo "== the game's frame"
-	(cd "$run" && "${xvfb[@]}" "$bin/vesk_game_bench" "${timing[@]}" | grep -v '^\[info\]')
+	# The game's own information messages are left out of the report.
+	(cd "$run" && "${xvfb[@]}" "$bin/vesk_game_bench" "${timing[@]}" 2>&1 | grep -v '^\[info\]')
 	# Instruction counts: only the main thread's, only in the counted frames.
 	frames=30
 	dumps=$(mktemp -d)
