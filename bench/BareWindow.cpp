@@ -23,8 +23,8 @@ int main() {
 	if (!primaryMonitorSize(monitorWidth, monitorHeight)) {
 		return 1;
 	}
-	GLFWwindow* window = openBenchWindow(static_cast<int>(monitorWidth * 0.9), static_cast<int>(monitorHeight * 0.9),
-	                                     "bare window");
+	GLFWwindow* window =
+	    openBenchWindow(static_cast<int>(monitorWidth * 0.9), static_cast<int>(monitorHeight * 0.9), "bare window");
 	if (window == nullptr) {
 		return 1;
 	}

@@ -14,7 +14,9 @@ double threadSeconds() {
 	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double realSeconds() { return static_cast<double>(monotonicNanoseconds()) * 1e-9; }
+double realSeconds() {
+	return static_cast<double>(monotonicNanoseconds()) * 1e-9;
+}
 
 std::int64_t monotonicNanoseconds() {
 	timespec t{};

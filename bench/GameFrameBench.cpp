@@ -324,8 +324,7 @@ int main(int argc, char** argv) {
 			std::printf("%12s %12s %12s %8s | %12s %12s %8s\n", "", "engine CPU", "plain CPU", "ratio", "engine real",
 			            "plain real", "ratio");
 			std::printf("%12s %9.3f ms %9.3f ms %8.3f | %9.3f ms %9.3f ms %8.3f\n", "game frame", median(engineCpu),
-			            median(plainCpu), median(cpuRatios), median(engineReal), median(plainReal),
-			            median(realRatios));
+			            median(plainCpu), median(cpuRatios), median(engineReal), median(plainReal), median(realRatios));
 		}
 		check("at the end");
 		glfwMakeContextCurrent(plainWindow);

@@ -69,7 +69,6 @@ private:
 	float grassOffset = 0.f, grassHue = 0.f, time = 0.f;
 
 	bool loadMesh(const std::string& path, const std::string& texturePath, Mesh& mesh);
-	bool buildProgram(const std::string& vertex, const std::string& fragment, GLuint& program,
-	                  const std::string& what);
+	bool buildProgram(const std::string& vertex, const std::string& fragment, GLuint& program, const std::string& what);
 	void findLocations(Program& program);
 };

@@ -8,8 +8,8 @@
 
 #include "BenchTiming.h"
 #include "BenchWindow.h"
-#include "support/GraphicsDriver.h"
 #include "PlainDiorama.h"
+#include "support/GraphicsDriver.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

@@ -13,8 +13,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-
-
 PlainLoop::PlainLoop(BenchScene& scene, const Shader& shader, glm::mat4 view, glm::mat4 projection)
     : grid(scene.grid.count), viewProjection(projection * view), light(*scene.light),
       clearColour(BenchScene::clearRed, BenchScene::clearGreen, BenchScene::clearBlue, BenchScene::clearAlpha) {
