@@ -17,7 +17,11 @@
 // Exit status 1 when a picture differs, a program does not build or the engine allocates per frame.
 // Needs an X display: scripts/bench.sh runs it under Xvfb.
 
+#include "BenchMachine.h"
 #include "BenchScene.h"
+#include "BenchTiming.h"
+#include "BenchWindow.h"
+#include "OffscreenTarget.h"
 #include "PlainLoop.h"
 
 #include "app/Game.h"
@@ -36,17 +40,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+using benchtiming::median;
+using benchtiming::realSeconds;
+using benchtiming::threadSeconds;
 
 namespace {
 
@@ -99,45 +102,14 @@ bool parse(int argc, char** argv, Options& options) {
 	return true;
 }
 
-double threadSeconds() {
-	timespec t{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double realSeconds() {
-	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values) {
-	if (values.empty()) {
-		return 0;
-	}
-	std::sort(values.begin(), values.end());
-	const size_t middle = values.size() / 2;
-	return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 bool openWindow() {
-	if (!glfwInit()) {
-		std::fprintf(stderr, "GLFW could not start: is there an X display (run under xvfb-run)?\n");
-		return false;
-	}
+	glfwInit();
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-	vesk::window = glfwCreateWindow(windowWidth, windowHeight, "vesk draw benchmark", nullptr, nullptr);
+	vesk::window = openBenchWindow(windowWidth, windowHeight, "vesk draw benchmark");
 	if (vesk::window == nullptr) {
-		std::fprintf(stderr, "no window with an OpenGL context\n");
 		return false;
 	}
-	glfwMakeContextCurrent(vesk::window);
 	glfwSwapInterval(0);
-	glewExperimental = GL_TRUE;
-	if (glewInit() != GLEW_OK) {
-		std::fprintf(stderr, "GLEW could not start\n");
-		return false;
-	}
-	while (glGetError() != GL_NO_ERROR) {
-	}
 	return true;
 }
 
@@ -175,38 +147,6 @@ ProgrammaticTexture* buildTexture() {
 	return texture;
 }
 
-// An off-screen framebuffer of the window's size, to read both pictures back from.
-struct CheckTarget {
-	GLuint framebuffer = 0, colour = 0, depth = 0;
-
-	CheckTarget() {
-		glGenTextures(1, &colour);
-		glBindTexture(GL_TEXTURE_2D, colour);
-		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, windowWidth, windowHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-		glGenRenderbuffers(1, &depth);
-		glBindRenderbuffer(GL_RENDERBUFFER, depth);
-		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, windowWidth, windowHeight);
-		glGenFramebuffers(1, &framebuffer);
-		glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-	}
-	~CheckTarget() {
-		glDeleteFramebuffers(1, &framebuffer);
-		glDeleteRenderbuffers(1, &depth);
-		glDeleteTextures(1, &colour);
-	}
-
-	std::vector<unsigned char> read() const {
-		std::vector<unsigned char> pixels(static_cast<size_t>(windowWidth) * windowHeight * 4);
-		glPixelStorei(GL_PACK_ALIGNMENT, 1);
-		glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-		return pixels;
-	}
-};
-
 // One size: the engine's game and scene beside the plain loop.
 struct Run {
 	BenchScene* scene;
@@ -235,7 +175,7 @@ struct Run {
 	}
 
 	// Both pictures of one frame; an empty text when they are the same in every channel.
-	std::string comparePictures(const CheckTarget& target, int frame) {
+	std::string comparePictures(const OffscreenTarget& target, int frame) {
 		glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 		engineFrame(frame);
 		const std::vector<unsigned char> engine = target.read();
@@ -278,21 +218,6 @@ struct Figures {
 	double allocationsPerFrame = 0;
 };
 
-std::string machine() {
-	std::ifstream cpuinfo("/proc/cpuinfo");
-	std::string line, model;
-	while (std::getline(cpuinfo, line)) {
-		if (line.rfind("model name", 0) == 0) {
-			model = line.substr(line.find(':') + 2);
-			break;
-		}
-	}
-	const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-	const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-	return model + ", " + std::to_string(std::thread::hardware_concurrency()) + " threads; " +
-	       (renderer != nullptr ? renderer : "?") + ", OpenGL " + (version != nullptr ? version : "?");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -301,12 +226,7 @@ int main(int argc, char** argv) {
 		std::fprintf(stderr, "usage: %s [--seconds S] [--frames F] [N ...]\n", argv[0]);
 		return 2;
 	}
-	// The driver allocates and frees large blocks every frame. With glibc's adaptive threshold
-	// those come fresh from mmap (page faults and copies) until some earlier, larger free raises
-	// it, so a loop's time would depend on what ran before it. A fixed threshold keeps them on
-	// the heap for both loops alike.
-	mallopt(M_MMAP_THRESHOLD, 256 << 20);
-	mallopt(M_TRIM_THRESHOLD, 512 << 20);
+	benchtiming::keepLargeBlocksOnHeap();
 	keepGraphicsDriverLoaded();
 	if (!openWindow()) {
 		return 1;
@@ -314,12 +234,12 @@ int main(int argc, char** argv) {
 	initUniformNameTables();
 	ComponentShaderBase* shader = buildShader();
 	ProgrammaticTexture* texture = buildTexture();
-	std::printf("%s\n", machine().c_str());
+	std::printf("%s\n", describeMachine().c_str());
 
 	int status = 0;
 	std::vector<Figures> table;
 	{
-		CheckTarget target;
+		OffscreenTarget target(windowWidth, windowHeight);
 		for (int count : options.sizes) {
 			Run run(count, shader, texture);
 			if (!run.plain->problem.empty()) {

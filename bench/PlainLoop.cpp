@@ -1,6 +1,7 @@
 #include "PlainLoop.h"
 
 #include "BenchScene.h"
+#include "PlainGL.h"
 
 #include "core/Transform.h"
 #include "render/DirectionalLight.h"
@@ -12,36 +13,11 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include <cstdint>
-
-namespace {
-
-GLuint compile(GLenum type, const std::string& source, std::string& problem) {
-	GLuint stage = glCreateShader(type);
-	const char* text = source.c_str();
-	glShaderSource(stage, 1, &text, nullptr);
-	glCompileShader(stage);
-	GLint status = GL_FALSE;
-	glGetShaderiv(stage, GL_COMPILE_STATUS, &status);
-	if (status != GL_TRUE) {
-		char log[1024] = {};
-		glGetShaderInfoLog(stage, sizeof log, nullptr, log);
-		problem = std::string("the plain loop's program does not compile: ") + log;
-	}
-	return stage;
-}
-
-const void* offset(size_t bytes) {
-	return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
-}
-
-} // namespace
-
 PlainLoop::PlainLoop(BenchScene& scene, const Shader& shader, glm::mat4 view, glm::mat4 projection)
     : grid(scene.grid.count), viewProjection(projection * view), light(*scene.light),
       clearColour(BenchScene::clearRed, BenchScene::clearGreen, BenchScene::clearBlue, BenchScene::clearAlpha) {
-	GLuint vertex = compile(GL_VERTEX_SHADER, shader.vertexSource, problem);
-	GLuint fragment = compile(GL_FRAGMENT_SHADER, shader.fragmentSource, problem);
+	GLuint vertex = compileStage(GL_VERTEX_SHADER, shader.vertexSource, problem, "the plain loop's program");
+	GLuint fragment = compileStage(GL_FRAGMENT_SHADER, shader.fragmentSource, problem, "the plain loop's program");
 	program = glCreateProgram();
 	glAttachShader(program, vertex);
 	glAttachShader(program, fragment);
@@ -86,7 +62,7 @@ PlainLoop::PlainLoop(BenchScene& scene, const Shader& shader, glm::mat4 view, gl
 			if (location >= 0) {
 				glEnableVertexAttribArray(static_cast<GLuint>(location));
 				glVertexAttribPointer(static_cast<GLuint>(location), a.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-				                      offset(a.offset));
+				                      bufferOffset(a.offset));
 			}
 		}
 		vaos.push_back(vao);

@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-open-sans
   xvfb xauth xdotool mesa-utils imagemagick sox
+  # The benchmarks (scripts/bench.sh): callgrind and the header of its client requests.
+  valgrind
   # Fuzzing (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, and the symbolizer
   # that names the frames of a finding.
   clang libclang-rt-14-dev llvm

@@ -49,20 +49,23 @@ void copyFile(const fs::path& from, const fs::path& to) {
 	check(!error, to);
 }
 
+// The game's pictures are all drawn with nearest filtering, which reads only the full-size level:
+// they ask for no mipmaps, whose generation is most of the resources' load time on a software
+// renderer.
 const char* const scenario = R"({
 	"assets": [
 		{ "id": "DEFAULT", "type": "font", "src": "../engine basics/OpenSans-Regular.ttf", "size": "24px", "antiAliased": true },
 		{ "id": "BGM", "type": "audio", "src": "bgm.ogg", "stream": true, "category": "music" },
-		{ "id": "MENU", "type": "texture", "src": "menu.png" },
-		{ "id": "CLOUDS", "type": "texture", "src": "clouds.png" },
+		{ "id": "MENU", "type": "texture", "src": "menu.png", "generateMipmaps": false },
+		{ "id": "CLOUDS", "type": "texture", "src": "clouds.png", "generateMipmaps": false },
 		{ "id": "CLOUDS", "type": "mesh", "src": "clouds.obj" },
-		{ "id": "ENVIRONMENT", "type": "texture", "src": "environment.png" },
+		{ "id": "ENVIRONMENT", "type": "texture", "src": "environment.png", "generateMipmaps": false },
 		{ "id": "ENVIRONMENT", "type": "mesh", "src": "environment.obj" },
-		{ "id": "POT", "type": "texture", "src": "pot.png" },
+		{ "id": "POT", "type": "texture", "src": "pot.png", "generateMipmaps": false },
 		{ "id": "POT", "type": "mesh", "src": "pot.obj" },
-		{ "id": "GRASS", "type": "texture", "src": "grass.png" },
+		{ "id": "GRASS", "type": "texture", "src": "grass.png", "generateMipmaps": false },
 		{ "id": "GRASS", "type": "mesh", "src": "grass.obj" },
-		{ "id": "CAN", "type": "texture", "src": "can.png" },
+		{ "id": "CAN", "type": "texture", "src": "can.png", "generateMipmaps": false },
 		{ "id": "CAN", "type": "mesh", "src": "can.obj" }
 	]
 }
