@@ -163,6 +163,9 @@ protected:
 
 	void pass(Game& game) {
 		now += tick;
+		// The scenes update only while the window has the input: a window that another program
+		// shows on the same X server takes the focus away, which is not what these tests are about.
+		vesk::inputActive = true;
 		game.performGameLoop();
 	}
 
@@ -302,8 +305,12 @@ TEST_F(SplashTest, PicturesFadeAndMoveAsTheChainRunsAndItEndsInTheFirstScene) {
 
 	int splashTick = 0;
 	std::string key = "SCENE_SPLASH1";
+	// A splash that never hands over (its scene not updated) ends the test instead of hanging it.
 	auto advanceTo = [&](const std::string& target, int targetTick) {
 		while (key != target || splashTick < targetTick - 1) {
+			if (splashTick > 1000) {
+				return false;
+			}
 			pass(*game);
 			splashTick++;
 			if (game->currentSceneKey != key) {
@@ -313,10 +320,11 @@ TEST_F(SplashTest, PicturesFadeAndMoveAsTheChainRunsAndItEndsInTheFirstScene) {
 				splashTick = 0;
 			}
 		}
+		return true;
 	};
 	for (const auto& shot : shots) {
 		SCOPED_TRACE(testing::Message() << shot.key << " tick " << shot.tick);
-		advanceTo(shot.key, shot.tick);
+		ASSERT_TRUE(advanceTo(shot.key, shot.tick)) << key << " did not hand over after 1000 ticks";
 		ASSERT_EQ(game->currentSceneKey, shot.key);
 		const Picture picture = presentedBy(*game);
 		splashTick++;
@@ -624,7 +632,7 @@ TEST_F(SplashTest, EachSplashPlaysItsSoundOnceAndEnterStopsIt) {
 		// The second plays its 0.2 s sound whole, and once only.
 		pass(*game);
 		std::this_thread::sleep_for(std::chrono::milliseconds(400));
-		while (game->currentSceneKey != "menu") {
+		for (int ticks = 0; game->currentSceneKey != "menu" && ticks < 2000; ticks++) {
 			pass(*game);
 		}
 		pass(*game);
