@@ -178,9 +178,10 @@ TEST_F(DrawRecordGLTest, EachFurtherMeshOfASettledFrameCostsTwoVertexArrayBindsA
 	// matrix (this composition does not use the model matrix alone); the program, the texture,
 	// its unit, its sampling and the sampler stay as the first square set them.
 	std::map<int, std::map<std::string, int>> callsPerFrame;
-	const char* functions[] = {"glUseProgram", "glBindVertexArray",  "glActiveTexture", "glIsVertexArray",
-	                           "glIsBuffer",   "glUniformMatrix4fv", "glUniform1i",     "glUniform1iv",
-	                           "glUniform1f",  "glUniform3f"};
+	const std::map<std::string, int> perTwoMore = {
+	    {"glUseProgram", 0}, {"glBindVertexArray", 4},  {"glActiveTexture", 0}, {"glIsVertexArray", 0},
+	    {"glIsBuffer", 0},   {"glUniformMatrix4fv", 2}, {"glUniform1i", 0},     {"glUniform1iv", 0},
+	    {"glUniform1f", 0},  {"glUniform3f", 0}};
 	for (int count : {1, 3}) {
 		auto* scene = new TwoSquaresScene(count, false);
 		Game game("squares", scene, true, [] { return 0.0; });
@@ -189,14 +190,10 @@ TEST_F(DrawRecordGLTest, EachFurtherMeshOfASettledFrameCostsTwoVertexArrayBindsA
 		game.draw();
 		GLCallCounter calls;
 		game.draw();
-		for (const char* function : functions) {
-			callsPerFrame[count][function] = calls[function];
+		for (const auto& entry : perTwoMore) {
+			callsPerFrame[count][entry.first] = calls[entry.first];
 		}
 	}
-	const std::map<std::string, int> perTwoMore = {
-	    {"glUseProgram", 0}, {"glBindVertexArray", 4},  {"glActiveTexture", 0}, {"glIsVertexArray", 0},
-	    {"glIsBuffer", 0},   {"glUniformMatrix4fv", 2}, {"glUniform1i", 0},     {"glUniform1iv", 0},
-	    {"glUniform1f", 0},  {"glUniform3f", 0}};
 	for (const auto& [function, expected] : perTwoMore) {
 		EXPECT_EQ(callsPerFrame[3][function] - callsPerFrame[1][function], expected) << function;
 	}

@@ -100,16 +100,6 @@ protected:
 	LogCapture log;
 
 	// Runs loop passes on the real clock until the condition holds or the time is up.
-	static bool loopUntil(Game& game, const std::function<bool()>& condition, double seconds = 10.0) {
-		const double end = glfwGetTime() + seconds;
-		while (glfwGetTime() < end) {
-			game.performGameLoop();
-			if (condition()) {
-				return true;
-			}
-		}
-		return false;
-	}
 };
 
 // Four bytes per pixel as the file stores them: blue, green, red, alpha.

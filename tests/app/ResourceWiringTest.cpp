@@ -125,11 +125,11 @@ TEST_F(ResourceWiringTest, AfterFullScreenThereAndBackATexturedMeshAssetStillDra
 	// Rows from the top: red, green; blue, white. The quad's texture coordinates show it upright.
 	ASSERT_TRUE(fixtures::writePng("assets/textures/wiring/quarters.png", 2, 2, 3,
 	                               {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
-	fixtures::writeText("assets/meshes/wiring/quad.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n"
+	fixtures::writeBytes("assets/meshes/wiring/quad.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n"
 	                                                     "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
 	                                                     "f 1/1 2/2 3/3 4/4\n");
 	const std::string path = "scenarios/wiring.json";
-	fixtures::writeText(path, R"({"assets": [
+	fixtures::writeBytes(path, R"({"assets": [
 		{"id": "QUARTERS", "type": "texture", "src": "wiring/quarters.png"},
 		{"id": "QUAD", "type": "mesh", "src": "wiring/quad.obj"}
 	]})");
@@ -168,10 +168,7 @@ TEST_F(ResourceWiringTest, AfterFullScreenThereAndBackATexturedMeshAssetStillDra
 		EXPECT_TRUE(glIsVertexArray(Scenario::defaultMesh->meshes.at(0)->vaoId));
 
 		const int renders = scene->renders;
-		for (int pass = 0; pass < 1000 && scene->renders < renders + 2; ++pass) {
-			game.performGameLoop();
-		}
-		EXPECT_GE(scene->renders, renders + 2) << "the loop draws on the new window";
+		EXPECT_TRUE(loopUntil(game, [&] { return scene->renders >= renders + 2; })) << "the loop draws on the new window";
 		EXPECT_EQ(drawQuarters(scene), quarters);
 		expectNoGLError();
 	}
@@ -181,7 +178,7 @@ TEST_F(ResourceWiringTest, AfterFullScreenThereAndBackATexturedMeshAssetStillDra
 
 TEST_F(ResourceWiringTest, ShutDownDeletesTheDefaultAssetsAndASecondStartUpBuildsThemAgain) {
 	const std::string path = "scenarios/restart.json";
-	fixtures::writeText(path, R"({"assets": []})");
+	fixtures::writeBytes(path, R"({"assets": []})");
 	registerScenario(path);
 	ASSERT_EQ(Scenario::defaultAssets.size(), 5u);
 

@@ -30,6 +30,7 @@
 #include "StartedEngineFixture.h"
 #include "audio/SoundFixtures.h"
 #include "render/ImageFixtures.h"
+#include "render/RenderTestKit.h"
 #include "support/GLEnvironment.h"
 #include "support/LogCapture.h"
 
@@ -86,12 +87,7 @@ void writeEngineContent() {
 	    soundfixtures::writeTone("assets/engine basics/Larkspire.ogg", larkspireSoundFrames, 0.25, SF_FORMAT_OGG));
 }
 
-struct Pixel {
-	int r, g, b;
-};
-std::ostream& operator<<(std::ostream& out, const Pixel& p) {
-	return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
+using rendertest::Pixel;
 
 // A screenshot: pixels counted from the lower left corner, as the TGA file stores them.
 struct Picture {
@@ -181,8 +177,7 @@ protected:
 		pass(game);
 		Picture picture;
 		for (const auto& entry : std::filesystem::directory_iterator("data/screenshots")) {
-			std::ifstream file(entry.path(), std::ios::binary);
-			picture.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+			picture.bytes = fixtures::readBytes(entry.path());
 		}
 		if (picture.bytes.size() >= 18) {
 			picture.width = picture.bytes[12] | picture.bytes[13] << 8;

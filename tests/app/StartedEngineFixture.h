@@ -4,6 +4,7 @@
 // afterwards. Skipped without an X display.
 
 #include "app/Configuration.h"
+#include "app/Game.h"
 #include "app/Vesk.h"
 
 #include <GLFW/glfw3.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 class StartedEngineFixture : public testing::Test {
 protected:
@@ -31,4 +33,17 @@ protected:
 	}
 
 	void TearDown() override { vesk::destruct(); }
+
+	// Runs the game's loop on its real clock until the condition holds, or for the given seconds:
+	// a pass without a due tick only polls, so a count of passes says nothing of ticks.
+	static bool loopUntil(Game& game, const std::function<bool()>& condition, double seconds = 10.0) {
+		const double end = glfwGetTime() + seconds;
+		while (glfwGetTime() < end) {
+			game.performGameLoop();
+			if (condition()) {
+				return true;
+			}
+		}
+		return false;
+	}
 };

@@ -47,15 +47,7 @@ public:
 
 // A 2 x 2 texture, top row red and green, bottom row blue and white.
 inline ProgrammaticTexture* checkerTexture() {
-	auto* texture = new ProgrammaticTexture(false);
-	texture->width = texture->height = 2;
-	texture->channels = 4;
-	texture->updateSizes();
-	const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-	auto* pixels = static_cast<unsigned char*>(std::malloc(sizeof texels));
-	std::copy(texels, texels + 16, pixels);
-	texture->setData(pixels);
-	return texture;
+	return rendertest::makeTexture(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
 }
 
 // The texture's four texels on a unit square, nearest-sampled, with a blue tint added, so that a

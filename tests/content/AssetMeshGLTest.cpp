@@ -44,7 +44,7 @@ TEST(AssetMeshGL, WithoutASrcItHoldsOneCubeOfTwelveTrianglesSpanningHalfAUnit) {
 
 TEST(AssetMeshGL, HoldsEveryShapeOfItsFileInFileOrderAndLoadsThemAll) {
 	// Three shapes, told apart by their first corner.
-	fixtures::writeText("assets/meshes/three/shapes.obj", "o first\nv 1 0 0\nv 1 1 0\nv 1 0 1\nf 1 2 3\n"
+	fixtures::writeBytes("assets/meshes/three/shapes.obj", "o first\nv 1 0 0\nv 1 1 0\nv 1 0 1\nf 1 2 3\n"
 	                                                      "o second\nv 2 0 0\nv 2 1 0\nv 2 1 1\nv 2 0 1\nf 4 5 6 7\n"
 	                                                      "o third\nv 3 0 0\nv 3 1 0\nv 3 0 1\nf 8 9 10\n");
 	LogCapture log;

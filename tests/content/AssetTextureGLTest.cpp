@@ -108,7 +108,7 @@ TEST(AssetTextureSamplerGL, ReadsTheRectangleAndThePictureOfItsDefinition) {
 	writeBuiltInPicture();
 	for (const auto& k : cases) {
 		SCOPED_TRACE(k.name);
-		fixtures::writeText(k.definitionPath, k.definition);
+		fixtures::writeBytes(k.definitionPath, k.definition);
 		if (k.image != vorrid) {
 			writeImage(k.image);
 		}
@@ -181,7 +181,7 @@ TEST(AssetTextureSamplerGL, DefinitionsThatCannotBeReadLeaveNoSamplerAndTheAsset
 		SCOPED_TRACE(k.name);
 		const std::string path = std::string("assets/textures/") + k.src;
 		if (k.exists) {
-			fixtures::writeText(path, k.definition);
+			fixtures::writeBytes(path, k.definition);
 		}
 		LogCapture log;
 		std::unique_ptr<AssetTextureSampler> asset(
@@ -200,7 +200,7 @@ TEST(AssetTextureSamplerGL, DefinitionsThatCannotBeReadLeaveNoSamplerAndTheAsset
 
 TEST(AssetTextureSamplerGL, LoadsAndUnloadsItsSamplerAndDeletesItWithItself) {
 	writeImage("assets/textures/life/x.png");
-	fixtures::writeText("assets/textures/life/d.def", R"({"t": "x.png"})");
+	fixtures::writeBytes("assets/textures/life/d.def", R"({"t": "x.png"})");
 	auto* asset = AssetTextureSampler::create(fixtures::json(R"({"src": "life/d.def"})"), nullptr);
 	ASSERT_NE(asset->sampler, nullptr);
 	Texture* texture = asset->sampler->texture;

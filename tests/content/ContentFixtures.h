@@ -1,17 +1,17 @@
 #pragma once
 // Small helpers of the content tests: JSON entries from text, fixture files written into the
-// test program's scratch folder, and FreeType opened into the engine's handle as start-up would.
+// test program's scratch folder (fixtures::writeBytes), and FreeType opened into the engine's
+// handle as start-up would.
 
 #include "core/EngineState.h"
 #include "core/JsonUtils.h"
+#include "render/ImageFixtures.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fixtures {
@@ -22,15 +22,6 @@ inline Json::Value json(const std::string& text) {
 	std::string errors;
 	EXPECT_TRUE(parseJson(text, value, errors)) << text << ": " << errors;
 	return value;
-}
-
-// Writes text to path, making its folders.
-inline void writeText(const std::string& path, const std::string& text) {
-	const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-	if (!parent.empty()) {
-		std::filesystem::create_directories(parent);
-	}
-	std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 // Opens FreeType into vesk::freetypeLibrary, as start-up does, unless it is open.

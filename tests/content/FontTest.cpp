@@ -83,7 +83,7 @@ TEST_F(FontTest, SizeIsTruncatedTowardZeroAndHeldInsideTheIntRange) {
 }
 
 TEST_F(FontTest, AFileThatIsNoFontIsReportedAndLeavesAUsableFontWithoutFace) {
-	fixtures::writeText("fonts/not-a-font.ttf", "these bytes are no font");
+	fixtures::writeBytes("fonts/not-a-font.ttf", "these bytes are no font");
 	// A named pipe would keep FreeType waiting for a writer for ever.
 	std::remove("fonts/pipe.ttf");
 	ASSERT_EQ(mkfifo("fonts/pipe.ttf", 0644), 0);

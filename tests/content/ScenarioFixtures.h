@@ -33,11 +33,11 @@ inline void writeBuiltInFiles() {
 	}
 	const std::string basics = "assets/engine basics/";
 	writeBytes(basics + "img_vorrid.jpg", colourJpeg());
-	writeText(basics + "img_vorrid.jpg.def", R"({"t": "img_vorrid.jpg", "u": 1, "v": 2, "w": 6, "h": 5})");
+	writeBytes(basics + "img_vorrid.jpg.def", R"({"t": "img_vorrid.jpg", "u": 1, "v": 2, "w": 6, "h": 5})");
 	ASSERT_TRUE(soundfixtures::writeTone(basics + "SCENE.ogg", builtInSoundFrames, 0.5, SF_FORMAT_OGG));
 	std::filesystem::copy_file(systemFont, basics + "OpenSans-Regular.ttf",
 	                           std::filesystem::copy_options::overwrite_existing);
-	writeText(basics + "Nimbrel2_logo.obj", "o triangle\n"
+	writeBytes(basics + "Nimbrel2_logo.obj", "o triangle\n"
 	                                        "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
 	                                        "f 1 2 3\n"
 	                                        "o quad\n"
@@ -74,7 +74,7 @@ protected:
 	// A scenario file of the given text under a name of the test's own.
 	static std::string writeScenario(const std::string& name, const std::string& text) {
 		const std::string path = "scenarios/" + name + ".json";
-		writeText(path, text);
+		writeBytes(path, text);
 		return path;
 	}
 };

@@ -177,11 +177,11 @@ TEST_F(ScenarioTest, DestroyingTheDefaultsClearsTheirStaticsAndTheNextScenarioBu
 }
 
 TEST_F(ScenarioTest, EveryAssetIsBuiltThroughTheRegistryAndFiledByTypeAndId) {
-	fixtures::writeText("assets/textures/scenario/a.def", R"({"t": "a.png", "w": 3})");
+	fixtures::writeBytes("assets/textures/scenario/a.def", R"({"t": "a.png", "w": 3})");
 	ASSERT_TRUE(fixtures::writePng("assets/textures/scenario/a.png", 3, 2, 3, fixtures::patternPixels(3, 2, 3)));
 	std::filesystem::create_directories("assets/audio/scenario");
 	ASSERT_TRUE(soundfixtures::writeRamp("assets/audio/scenario/music.wav", 1000, 2));
-	fixtures::writeText("assets/meshes/scenario/one.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	fixtures::writeBytes("assets/meshes/scenario/one.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
 	std::filesystem::copy_file(fixtures::systemFont, "assets/fonts/scenario.ttf",
 	                           std::filesystem::copy_options::overwrite_existing);
 	const std::string path = writeScenario("every-type", R"(
@@ -382,7 +382,7 @@ TEST_F(ScenarioTest, LookUpsGiveTheAssetOrWarnTwiceInOrderAndFallBack) {
 	std::filesystem::copy_file(fixtures::systemFont, "assets/fonts/lookup.ttf",
 	                           std::filesystem::copy_options::overwrite_existing);
 	ASSERT_TRUE(soundfixtures::writeRamp("assets/audio/lookup.wav", 100, 1));
-	fixtures::writeText("assets/meshes/lookup.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	fixtures::writeBytes("assets/meshes/lookup.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
 	const std::string path = writeScenario("lookups", R"({"assets": [
 		{"id": "T", "type": "texture", "src": "t.png"},
 		{"id": "S", "type": "audio", "src": "lookup.wav"},

@@ -163,12 +163,14 @@ TEST_F(GLStateRecordGLTest, DeletedObjectsAreNoLongerTakenForBound) {
 	glDeleteVertexArrays(1, &doomedArray);
 	EXPECT_EQ(GLStateRecord::vertexArray(), 0u);
 
-	// A bound texture deleted: a new texture under the same name must be bound again.
+	// A bound texture deleted: GL binds 0, and a texture under the same name must be bound again.
+	// The compatibility profile makes a texture of any name bound, so the name need not come back
+	// from glGenTextures (Mesa hands out fresh names first).
 	GLStateRecord::activeTexture(0);
 	GLStateRecord::bindTexture2D(textures[1]);
 	GLStateRecord::textureDeleted(textures[1]);
 	glDeleteTextures(1, &textures[1]);
-	glGenTextures(1, &textures[1]);
+	ASSERT_EQ(getInt(GL_TEXTURE_BINDING_2D), 0);
 	GLStateRecord::bindTexture2D(textures[1]);
 	EXPECT_EQ(getInt(GL_TEXTURE_BINDING_2D), GLint(textures[1]));
 	GLuint bound = 0;

@@ -5,6 +5,7 @@
 // ObjLoaderTest.
 
 #include "ImageFixtures.h"
+#include "render/RenderTestKit.h"
 #include "render/MeshFactory.h"
 #include "render/TriMesh.h"
 #include "support/GLEnvironment.h"
@@ -202,15 +203,8 @@ TEST(ObjLoaderGL, MeshesTakeTheCallersAutoReleaseAndUploadTheirFilledListsAtTheF
 	EXPECT_TRUE(mesh->autoRelease);
 	mesh->clean();
 	EXPECT_FALSE(mesh->dirty);
-	GLint vertexBytes = 0, indexBytes = 0;
-	glBindBuffer(GL_ARRAY_BUFFER, mesh->vboId);
-	glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &vertexBytes);
-	glBindVertexArray(mesh->vaoId);
-	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->iboId);
-	glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &indexBytes);
-	glBindVertexArray(0);
-	EXPECT_EQ(vertexBytes, 4 * 48);
-	EXPECT_EQ(indexBytes, static_cast<GLint>(6 * sizeof(GLuint)));
+	EXPECT_EQ(rendertest::bufferSize(mesh->vboId), 4 * 48);
+	EXPECT_EQ(rendertest::bufferSize(mesh->iboId), static_cast<GLint>(6 * sizeof(GLuint)));
 	expectNoGLError();
 	deleteAll(meshes);
 }

@@ -71,6 +71,7 @@ TEST_F(UISteadyStateGLTest, ASettledLayerTicksAndDrawsWithoutAllocating) {
 	}
 	ASSERT_FALSE(heard.empty()) << "the mouse is over the button";
 
+	allocations = 0;
 	counting = true;
 	for (int i = 0; i < 10; ++i) {
 		frame();
