@@ -38,6 +38,8 @@ void ShaderComponentMVP::load() {
 		viewUniformLocation = glGetUniformLocation(program, GLSL_VIEW_MATRIX.c_str());
 		projectionUniformLocation = glGetUniformLocation(program, GLSL_PROJECTION_MATRIX.c_str());
 		mvpUniformLocation = glGetUniformLocation(program, GLSL_MVP.c_str());
+		// Whatever was configured before went nowhere or to another program: this one holds none.
+		hasSentMatrices = false;
 	}
 	NodeLoadable::load();
 }

@@ -41,6 +41,9 @@ void ShaderComponentText::lookUpLocations() {
 void ShaderComponentText::load() {
 	if (!loaded) {
 		lookUpLocations();
+		// Whatever was configured before went nowhere or to another program: this one holds none.
+		numTextures = 0;
+		samplerUnitsSent = 0;
 	}
 	NodeLoadable::load();
 }

@@ -64,6 +64,9 @@ void ShaderComponentTexture::load() {
 		const GLuint program = static_cast<GLuint>(shader->programId);
 		numTexturesLocation = glGetUniformLocation(program, GLSL_NUM_TEXTURES.c_str());
 		textureSamplerLocation = glGetUniformLocation(program, GLSL_TEXTURE_SAMPLER.c_str());
+		// Whatever was configured before went nowhere or to another program: this one holds none.
+		numTextures = 0;
+		samplerUnitsSent = 0;
 	}
 	NodeLoadable::load();
 }

@@ -94,6 +94,15 @@ TEST_F(MatrixComponentFixture, CleanUploadsWhenDirtyOrWhenAMatrixIsNotTheOneSent
 		     f.component->isDirty = false;
 	     },
 	     4, otherModel},
+	    {"configured before the program was there, then loaded: the program holds nothing yet",
+	     [&](MatrixComponentFixture& f) {
+		     f.component->loaded = true;
+		     f.component->unload();
+		     f.component->clean(&f.stack, nullptr, nullptr);
+		     f.component->load();
+		     f.component->isDirty = false;
+	     },
+	     4, otherModel},
 	};
 	for (const Step& step : steps) {
 		SCOPED_TRACE(step.name);

@@ -149,6 +149,34 @@ TEST(ShaderComponentTextureGL, MeshTexturesGoToConsecutiveUnitsAndTheCountOnlyWh
 	}
 }
 
+// Configured while not loaded (no program to send to), then loaded: the program holds none of
+// what was configured, so the first draw sends the count and the sampler units.
+TEST(ShaderComponentTextureGL, WhatWasConfiguredBeforeLoadingIsSentToTheLoadedProgram) {
+	ComposedQuad quad(texturedShader());
+	ComponentShaderBase* shader = quad.shader;
+	ShaderComponentTexture* texture = nullptr;
+	for (ShaderComponent* component : shader->components) {
+		if (auto* found = dynamic_cast<ShaderComponentTexture*>(component)) {
+			texture = found;
+		}
+	}
+	ASSERT_NE(texture, nullptr);
+	QuadMesh* two = meshWithTextures(2);
+	glUseProgram(GLuint(shader->programId));
+	texture->unload();
+	texture->configureUniforms(&quad.stack, &quad.options, two);
+	texture->load();
+	glUniform1i(glGetUniformLocation(GLuint(shader->programId), "numTextures"), 7);
+	glUniform1i(glGetUniformLocation(GLuint(shader->programId), "textureSampler[0]"), 5);
+
+	two->configureDefaultVertexAttributes(shader);
+	two->render(&quad.stack, &quad.options);
+	EXPECT_EQ(uniformInt(shader, "numTextures"), 2);
+	EXPECT_EQ(uniformInt(shader, "textureSampler[0]"), 0);
+	expectNoGLError("configured before loading");
+	two->release();
+}
+
 // A text fragment takes the text colour with alpha = glyph red x colour alpha, blended here over
 // a black or green background; without a glyph texture it is transparent.
 TEST(ShaderComponentTextGL, GlyphRedTimesColourAlphaCoversTheBackground) {
