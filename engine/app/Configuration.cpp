@@ -70,7 +70,7 @@ void Configuration::load(const std::string& path) {
 		// Reports a file that could not be created (it is there if the defaults were written); the
 		// read below then reports that it cannot be opened, and the defaults stand.
 		createFileIfMissing(path);
-	} else if (type != fs::file_type::regular && type != fs::file_type::none && type != fs::file_type::unknown) {
+	} else if (isSpecialFile(path)) {
 		// Opening a named pipe would wait for a writer for ever; a folder holds no settings.
 		Log::error("\"" + path + "\" is not a regular file; it is left alone and the default settings are used.");
 		useDefaults(path);

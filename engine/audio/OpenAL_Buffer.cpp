@@ -61,7 +61,11 @@ int16_t* OpenAL_Buffer::decode(SNDFILE* file, const SF_INFO& info, const std::st
 			capacity = std::min(promised, std::max<sf_count_t>(capacity, frames * 2));
 			auto* grown = static_cast<int16_t*>(realloc(decoded, static_cast<size_t>(capacity) * channels * 2));
 			if (grown == nullptr) {
-				break;
+				// Not a short file: what was decoded so far is not the sound.
+				free(decoded);
+				Log::warn("Sound file \"" + name + "\" could not be loaded: no memory for " +
+				          std::to_string(capacity * info.channels) + " samples");
+				return nullptr;
 			}
 			decoded = grown;
 		}

@@ -1,5 +1,6 @@
 #include "render/Texture.h"
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 #include "render/GLStateRecord.h"
 #include "render/ImageFileGuard.h"
@@ -79,9 +80,13 @@ namespace {
 
 // The whole file as bytes. Only regular files are opened: a named pipe would wait for a writer.
 bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& problem) {
+	if (isSpecialFile(path)) {
+		problem = "it is not a regular file";
+		return false;
+	}
 	std::error_code ignored;
-	if (!std::filesystem::is_regular_file(path, ignored)) {
-		problem = std::filesystem::exists(path, ignored) ? "it is not a regular file" : "the file does not exist";
+	if (!std::filesystem::exists(path, ignored)) {
+		problem = "the file does not exist";
 		return false;
 	}
 	std::ifstream file(path, std::ios::binary);
