@@ -15,7 +15,7 @@
 #include <algorithm>
 
 MY_Game::MY_Game()
-    : Game(firstSceneKey, new MY_Scene_Menu(this), true), music(MY_ResourceManager::scenario->getAudio("BGM")->sound) {
+    : Game(MY_Scene_Base::menuSceneKey, new MY_Scene_Menu(this), true), music(MY_ResourceManager::scenario->getAudio("BGM")->sound) {
 	MY_Scene_Base::setCursorMode(GLFW_CURSOR_NORMAL);
 	// Silent before it starts, so not even the first moment is heard at full gain.
 	music->gain = 0.f;

@@ -12,8 +12,6 @@ class OpenAL_Sound;
 
 class MY_Game : public Game {
 public:
-	// The key of the title scene.
-	static constexpr const char* firstSceneKey = "menu";
 	// The music's gain rises by this much per tick until it reaches 1.
 	static constexpr float musicFadeStep = 0.001f;
 

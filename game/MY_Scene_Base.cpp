@@ -30,9 +30,7 @@ MY_Scene_Base::MY_Scene_Base(Game* game)
     : Scene(game), baseShader(new ComponentShaderBase(true)), textShader(new ComponentShaderText(true)),
       font(MY_ResourceManager::scenario->getFont("DEFAULT")->font), debugCamera(new MousePerspectiveCamera()),
       uiLayer(new UILayer(0.f, 0.f, 0.f, 0.f)), joystick(new JoystickVirtual()) {
-	baseShader->components.push_back(new ShaderComponentMVP(baseShader));
-	baseShader->components.push_back(new ShaderComponentDiffuse(baseShader, false));
-	baseShader->components.push_back(new ShaderComponentTexture(baseShader, -1.f));
+	addLitTexturedComponents(baseShader);
 	baseShader->compileShader();
 	baseShader->name = "MY_Scene_Base base shader";
 
@@ -68,9 +66,16 @@ MY_Scene_Base::~MY_Scene_Base() {
 	delete joystick;
 }
 
+void MY_Scene_Base::addLitTexturedComponents(ComponentShaderBase* shader) {
+	shader->components.push_back(new ShaderComponentMVP(shader));
+	shader->components.push_back(new ShaderComponentDiffuse(shader, false));
+	shader->components.push_back(new ShaderComponentTexture(shader, -1.f));
+}
+
 void MY_Scene_Base::update(Step* step) {
 	const MY_Scene_Base* previous = lastUpdatedScene;
-	firstTickAfterSwitch_ = previous != this;
+	// The first tick this scene is updated after another scene was: the tick right after a switch.
+	const bool firstTickAfterSwitch = previous != this;
 	lastUpdatedScene = this;
 
 	joystick->update(step);
@@ -79,7 +84,7 @@ void MY_Scene_Base::update(Step* step) {
 	// that was just pressed in the switching tick, in the scene left, has acted already. A key
 	// first pressed in the first tick itself acts. (A scene deleted by its switch, which this game
 	// never asks for, takes the record with it.)
-	const unsigned leftOver = firstTickAfterSwitch_ && previous != nullptr ? globalKeysJustDown : 0u;
+	const unsigned leftOver = firstTickAfterSwitch && previous != nullptr ? globalKeysJustDown : 0u;
 	const int globalKeys[] = {escapeKey, fullScreenKey, nextCameraKey, debugKey};
 	globalKeysJustDown = 0;
 	for (unsigned i = 0; i < 4; i++) {

@@ -69,12 +69,11 @@ public:
 	static void setCursorMode(int mode);
 
 protected:
-	// True in the first tick this scene is updated after another scene was (or none was): the
-	// tick right after a switch to it.
-	bool firstTickAfterSwitch() const { return firstTickAfterSwitch_; }
+	// The game's lit, textured look: matrices, one-sided diffuse lighting and the texture without
+	// discarding, in that order; a shader may add its own components after them.
+	static void addLitTexturedComponents(ComponentShaderBase* shader);
 
 private:
-	bool firstTickAfterSwitch_ = false;
 	// The game scene updated last; cleared when it is deleted.
 	static const MY_Scene_Base* lastUpdatedScene;
 	// The global keys (a bit each, in the order Escape, F11, 1, 2) just pressed in the tick of

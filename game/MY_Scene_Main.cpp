@@ -22,10 +22,7 @@
 #include "render/Texture.h"
 #include "render/TriMesh.h"
 #include "shader/ComponentShaderBase.h"
-#include "shader/ShaderComponentDiffuse.h"
 #include "shader/ShaderComponentHsv.h"
-#include "shader/ShaderComponentMVP.h"
-#include "shader/ShaderComponentTexture.h"
 #include "shader/ShaderComponentUvOffset.h"
 #include "ui/UILayer.h"
 
@@ -58,9 +55,7 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	surface->scaleModeMin = GL_NEAREST;
 	surface->scaleModeMag = GL_NEAREST;
 
-	grassShader->components.push_back(new ShaderComponentMVP(grassShader));
-	grassShader->components.push_back(new ShaderComponentDiffuse(grassShader, false));
-	grassShader->components.push_back(new ShaderComponentTexture(grassShader, -1.f));
+	addLitTexturedComponents(grassShader);
 	grassShader->components.push_back(grassUvOffset);
 	grassShader->components.push_back(grassHsv);
 	grassShader->compileShader();
@@ -166,13 +161,8 @@ void MY_Scene_Main::update(Step* step) {
 		grassUvOffset->makeDirty();
 		grassHsv->makeDirty();
 		grassDecays = false;
-		// The waiting starts again. A running timeout is only rewound: a restart would also queue a
-		// "start" event, which nobody hears, in every tick the camera stays up.
-		if (timeout->active && !timeout->isComplete) {
-			timeout->elapsedSeconds = 0;
-		} else {
-			timeout->restart();
-		}
+		// The waiting starts again.
+		timeout->restart();
 	} else if (grassDecays) {
 		grassUvOffset->yOffset -= decayRate;
 		grassHsv->hue = std::max(grassHsv->hue - decayRate, lowestHue);

@@ -19,8 +19,17 @@ void Timeout::start() {
 	if (active) {
 		return;
 	}
-	eventManager->triggerEvent("start");
+	// A playing scene restarts its timeout in every tick of a stretch; an event nobody hears would
+	// cost an allocation each time.
+	if (heard("start")) {
+		eventManager->triggerEvent("start");
+	}
 	active = true;
+}
+
+bool Timeout::heard(const std::string& tag) const {
+	auto found = eventManager->listeners.find(tag);
+	return (found != eventManager->listeners.end() && !found->second.empty()) || !eventManager->childManagers.empty();
 }
 
 void Timeout::complete() {
@@ -53,9 +62,7 @@ void Timeout::update(Step* step) {
 	elapsedSeconds += step->deltaTime;
 
 	// Progress events cost an allocation each tick, so they are made only for someone.
-	auto progressListeners = eventManager->listeners.find("progress");
-	bool heard = progressListeners != eventManager->listeners.end() && !progressListeners->second.empty();
-	if (heard || !eventManager->childManagers.empty()) {
+	if (heard("progress")) {
 		vesk::Event* event = new vesk::Event("progress");
 		event->setFloatData("progress", static_cast<float>(progress()));
 		event->manager = eventManager;

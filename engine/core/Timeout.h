@@ -8,6 +8,7 @@
 #include "core/NodeUpdatable.h"
 
 #include <functional>
+#include <string>
 
 namespace vesk {
 class Event;
@@ -33,7 +34,8 @@ public:
 	Timeout(const Timeout&) = delete;
 	Timeout& operator=(const Timeout&) = delete;
 
-	// Queues "start" and begins counting; does nothing while already active.
+	// Queues "start" (when someone listens for it) and begins counting; does nothing while already
+	// active.
 	virtual void start();
 	// Ends at once: elapsed becomes the target and "complete" is queued.
 	virtual void complete();
@@ -45,4 +47,6 @@ public:
 private:
 	// The progress event's value: elapsed / target, at most 1; 1 for a target of 0 or less.
 	double progress() const;
+	// Whether an event of the tag would reach anyone: a listener for it, or a child manager.
+	bool heard(const std::string& tag) const;
 };
