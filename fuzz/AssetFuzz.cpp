@@ -29,14 +29,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-// The entry's type as the registry reads it, or "" when it has none that reads as a text.
-std::string typeOf(const Json::Value& entry) {
-	const Json::Value* type = findJsonMember(entry, "type");
-	return type != nullptr && type->isConvertibleTo(Json::stringValue) ? type->asString() : std::string();
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	fuzzing::quietLog();
 	static const bool ready = [] {
@@ -52,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (!parseJson(std::string(reinterpret_cast<const char*>(data), size), entry, errors)) {
 		return 0;
 	}
-	const std::string type = typeOf(entry);
+	// Read as the registry reads it; no type is registered under the empty name.
+	const std::string type = jsonToString(findJsonMember(entry, "type"), "", "fuzz", "type");
 	if (type == "textureSampler" || type == "mesh") {
 		return 0;
 	}

@@ -70,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	fuzzing::require(count >= 0 && (samples == nullptr) == (count == 0), "samples exactly when counted");
 	if (samples != nullptr) {
 		fuzzing::require(count % info.channels == 0, "whole frames");
-		fuzzing::require(count <= info.frames * info.channels, "no more than the header promises");
+		// Divided, not multiplied: a file cut short reports the largest frame count libsndfile has,
+		// which times the channels overflows.
+		fuzzing::require(count / info.channels <= info.frames, "no more than the header promises");
 		volatile int16_t last = samples[count - 1];
 		(void)last;
 	}

@@ -39,10 +39,6 @@ void Canvas::setWrapped(int x, int y, Rgba colour) {
 	set(((x % width) + width) % width, y, colour);
 }
 
-Rgba Canvas::getWrapped(int x, int y) const {
-	return get(((x % width) + width) % width, y);
-}
-
 void Canvas::blend(int x, int y, Rgba colour) {
 	if (!inside(x, y) || colour.a == 0) {
 		return;
@@ -62,23 +58,6 @@ void Canvas::fillRect(int x, int y, int w, int h, Rgba colour) {
 	for (int j = y; j < y + h; j++) {
 		for (int i = x; i < x + w; i++) {
 			set(i, j, colour);
-		}
-	}
-}
-
-void Canvas::fillEllipse(float cx, float cy, float rx, float ry, Rgba colour, bool wrapX) {
-	const int x0 = static_cast<int>(std::floor(cx - rx)), x1 = static_cast<int>(std::ceil(cx + rx));
-	const int y0 = static_cast<int>(std::floor(cy - ry)), y1 = static_cast<int>(std::ceil(cy + ry));
-	for (int y = y0; y <= y1; y++) {
-		for (int x = x0; x <= x1; x++) {
-			const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-			if (dx * dx + dy * dy <= 1.f) {
-				if (wrapX) {
-					setWrapped(x, y, colour);
-				} else {
-					set(x, y, colour);
-				}
-			}
 		}
 	}
 }

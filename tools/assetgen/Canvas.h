@@ -10,8 +10,6 @@
 
 struct Rgba {
 	uint8_t r = 0, g = 0, b = 0, a = 0;
-	bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
-	bool operator!=(const Rgba& o) const { return !(*this == o); }
 };
 
 // An opaque colour from 0xRRGGBB.
@@ -35,13 +33,10 @@ public:
 	void set(int x, int y, Rgba colour);
 	// x is taken modulo the width.
 	void setWrapped(int x, int y, Rgba colour);
-	Rgba getWrapped(int x, int y) const;
 	// Paints colour over the pixel by its alpha ("over" compositing).
 	void blend(int x, int y, Rgba colour);
 
 	void fillRect(int x, int y, int w, int h, Rgba colour);
-	// Every pixel whose centre lies within radius of (cx, cy); wrapped horizontally when asked.
-	void fillEllipse(float cx, float cy, float rx, float ry, Rgba colour, bool wrapX = false);
 	// A one-pixel line (Bresenham).
 	void line(int x0, int y0, int x1, int y1, Rgba colour);
 	// A filled convex or concave polygon, even-odd rule at pixel centres.

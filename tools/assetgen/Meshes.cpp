@@ -113,12 +113,12 @@ glm::mat4 at(glm::vec3 position, float yawDegrees = 0.f, glm::vec3 scale = glm::
 	return glm::scale(m, scale);
 }
 
-// The turf's outline: a slightly irregular circle.
 // The pot and its grass are drawn larger than life, so they stay the heart of the 64 x 64 picture.
 constexpr float potScale = 1.35f;
 constexpr float soilHeight = 0.94f * potScale;
 constexpr float soilRadius = 0.5f * potScale;
 
+// The turf's outline: a slightly irregular circle.
 float islandRadius(float a) {
 	return 2.55f + 0.14f * std::sin(3.f * a + 0.4f) + 0.08f * std::sin(5.f * a + 1.3f);
 }

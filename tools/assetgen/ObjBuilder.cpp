@@ -56,22 +56,6 @@ void ObjBuilder::append(const ObjBuilder& other, const glm::mat4& transform) {
 	}
 }
 
-glm::vec3 ObjBuilder::minimum() const {
-	glm::vec3 m(INFINITY);
-	for (const Corner& c : corners) {
-		m = glm::min(m, c.position);
-	}
-	return m;
-}
-
-glm::vec3 ObjBuilder::maximum() const {
-	glm::vec3 m(-INFINITY);
-	for (const Corner& c : corners) {
-		m = glm::max(m, c.position);
-	}
-	return m;
-}
-
 std::string ObjBuilder::text(const std::string& comment, const std::string& objectName) const {
 	std::string vertices, uvs, normals, faces;
 	std::map<std::string, size_t> indexOf;

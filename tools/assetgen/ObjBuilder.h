@@ -35,10 +35,6 @@ public:
 	// Appends the other builder's triangles moved by the transform (normals by its rotation part).
 	void append(const ObjBuilder& other, const glm::mat4& transform);
 
-	// Smallest and largest position.
-	glm::vec3 minimum() const;
-	glm::vec3 maximum() const;
-
 	// The OBJ text: a comment line, the object's name, then v, vt and vn lines (one of each per
 	// distinct corner) and the faces.
 	std::string text(const std::string& comment, const std::string& objectName) const;

@@ -340,8 +340,8 @@ Canvas canTexture() {
 }
 
 Canvas engineSplash() {
-	// Drawn at 128 x 64 and enlarged four times by the caller's scale, so the linear filtering of
-	// the splash keeps square pixels.
+	// Drawn at 128 x 64 and enlarged four times at the end, so the linear filtering of the splash
+	// keeps square pixels.
 	Canvas c(128, 64);
 	// A ring around the crystal, its back half first.
 	Canvas ring(128, 64);

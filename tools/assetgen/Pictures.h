@@ -22,7 +22,7 @@ Canvas studioSplash();
 Canvas clouds();
 // 128 x 128 title picture, transparent where the sky shows through.
 Canvas menu();
-// The island's atlas (64 x 64); its regions are listed in Meshes.
+// The island's atlas (64 x 64); its regions are listed in Atlas.
 Canvas environmentTexture();
 Canvas potTexture();
 // 8 x 32: lush green rows at the top, dry straw at the bottom (the grass's offset picks the rows).

@@ -1,5 +1,5 @@
 // vesk_preview: draws the diorama the way the playing scene does, to judge the content by eye.
-// It reads the committed OBJ files with tinyobjloader and the textures with the engine's Texture,
+// It reads the committed OBJ files with the engine's OBJ loader and the textures with its Texture,
 // builds the scene's tree (orbiting camera, light, CLOUDS, ENVIRONMENT, POT, GRASS with its
 // offset and hue, CAN below the camera), places the camera and the can for a list of orbit states
 // as the scene's update does, renders each into a 64 x 64 framebuffer, shows that through the
@@ -13,6 +13,7 @@
 #include "core/Transform.h"
 #include "render/DirectionalLight.h"
 #include "render/MeshEntity.h"
+#include "render/MeshFactory.h"
 #include "render/PerspectiveCamera.h"
 #include "render/RenderSurface.h"
 #include "render/StandardFrameBuffer.h"
@@ -30,7 +31,6 @@
 #include <GLFW/glfw3.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
-#include <tiny_obj_loader.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,31 +53,14 @@ struct View {
 	bool logo = false;
 };
 
-// One vertex per face corner, as the OBJ files keep one index for position, UV and normal.
+// The file's one mesh, read as the game reads it, drawn with nearest filtering.
 TriMesh* loadObj(const std::string& path) {
-	tinyobj::attrib_t attrib;
-	std::vector<tinyobj::shape_t> shapes;
-	std::vector<tinyobj::material_t> materials;
-	std::string warn, err;
-	if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str(), nullptr) || !err.empty() ||
-	    !warn.empty() || shapes.size() != 1) {
-		std::fprintf(stderr, "%s: %s%s (%zu shapes)\n", path.c_str(), warn.c_str(), err.c_str(), shapes.size());
+	const std::vector<TriMesh*> meshes = MeshFactory::loadFromObj(path, false);
+	if (meshes.size() != 1) {
+		std::fprintf(stderr, "%s: %zu meshes, not one\n", path.c_str(), meshes.size());
 		std::exit(1);
 	}
-	TriMesh* mesh = new TriMesh(false);
-	for (const tinyobj::index_t& i : shapes[0].mesh.indices) {
-		Vertex v;
-		v.x = attrib.vertices[3 * i.vertex_index];
-		v.y = attrib.vertices[3 * i.vertex_index + 1];
-		v.z = attrib.vertices[3 * i.vertex_index + 2];
-		v.nx = attrib.normals[3 * i.normal_index];
-		v.ny = attrib.normals[3 * i.normal_index + 1];
-		v.nz = attrib.normals[3 * i.normal_index + 2];
-		v.u = attrib.texcoords[2 * i.texcoord_index];
-		v.v = 1.f - attrib.texcoords[2 * i.texcoord_index + 1];
-		mesh->pushVertex(v);
-	}
-	mesh->dirty = true;
+	TriMesh* mesh = meshes[0];
 	mesh->scaleModeMin = GL_NEAREST;
 	mesh->scaleModeMag = GL_NEAREST;
 	return mesh;
@@ -112,11 +95,22 @@ std::vector<unsigned char> readTopDown(int width, int height) {
 	return flipped;
 }
 
+// The picture's pixels as RGBA, or the end of the program with the file and the decoder's reason.
+unsigned char* loadRgba(const std::string& path, int& width, int& height) {
+	int channels;
+	unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+	if (pixels == nullptr) {
+		std::fprintf(stderr, "%s: %s\n", path.c_str(), stbi_failure_reason());
+		std::exit(1);
+	}
+	return pixels;
+}
+
 // The title scene's layers: clouds, then the menu picture over them, both as squares of size.
 std::vector<unsigned char> title(const std::string& assets, int size) {
-	int cw, ch, cn, mw, mh, mn;
-	unsigned char* clouds = stbi_load((assets + "/textures/clouds.png").c_str(), &cw, &ch, &cn, 4);
-	unsigned char* menu = stbi_load((assets + "/textures/menu.png").c_str(), &mw, &mh, &mn, 4);
+	int cw, ch, mw, mh;
+	unsigned char* clouds = loadRgba(assets + "/textures/clouds.png", cw, ch);
+	unsigned char* menu = loadRgba(assets + "/textures/menu.png", mw, mh);
 	std::vector<unsigned char> out(static_cast<size_t>(size) * size * 4);
 	for (int y = 0; y < size; y++) {
 		for (int x = 0; x < size; x++) {
