@@ -7,6 +7,7 @@
 // Needs Xvfb and xdotool.
 
 #include "GameRun.h"
+#include "support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,6 @@ constexpr bool sanitizedBuild = false;
 double settingOr(const char* name, double fallback) {
 	const char* value = std::getenv(name);
 	return value != nullptr && *value != '\0' ? std::atof(value) : fallback;
-}
-
-// Resident memory of the process in KiB, or -1.
-long residentKiB(int pid) {
-	std::istringstream status(readText("/proc/" + std::to_string(pid) + "/status"));
-	std::string line;
-	while (std::getline(status, line)) {
-		if (line.rfind("VmRSS:", 0) == 0) {
-			return std::atol(line.c_str() + 6);
-		}
-	}
-	return -1;
 }
 
 struct Sample {
@@ -236,7 +225,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 			warmUp = std::max(warmUp, minute);
 		}
 		if (shortRun || now() >= nextSample) {
-			samples.push_back({minute, residentKiB(run.pid())});
+			samples.push_back({minute, residentKiB(std::to_string(run.pid()))});
 			while (nextSample <= now()) {
 				nextSample += 60;
 			}

@@ -19,6 +19,7 @@
 #include "render/StandardFrameBuffer.h"
 #include "render/Texture.h"
 #include "render/TextureSampler.h"
+#include "support/ResidentMemory.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -75,17 +76,6 @@ public:
 		}
 	}
 };
-
-// Resident memory of this process in KiB.
-long residentKiB() {
-	std::ifstream status("/proc/self/status");
-	for (std::string line; std::getline(status, line);) {
-		if (line.rfind("VmRSS:", 0) == 0) {
-			return std::atol(line.c_str() + 6);
-		}
-	}
-	return -1;
-}
 
 class FullScreenTogglesTest : public gamefixture::GameTest {
 protected:
