@@ -624,9 +624,15 @@ TEST_F(SplashTest, EachSplashPlaysItsSoundOnceAndEnterStopsIt) {
 		pass(*game);
 		// A silence between the two, so that they can be told apart.
 		std::this_thread::sleep_for(std::chrono::milliseconds(150));
-		// The second plays its 0.2 s sound whole, and once only.
+		// The second plays its 0.2 s sound whole, and once only: waited for until its source stops,
+		// however late the mixer runs on a busy machine.
+		OpenAL_Sound* second = sceneAs<Scene_Splash>(*game, "SCENE_SPLASH2")->sound;
 		pass(*game);
-		std::this_thread::sleep_for(std::chrono::milliseconds(400));
+		bool played = false;
+		soundfixtures::pumpUntil(*second, [&] {
+			played = played || second->source->state == AL_PLAYING;
+			return played && second->source->state == AL_STOPPED;
+		});
 		for (int ticks = 0; game->currentSceneKey != "menu" && ticks < 2000; ticks++) {
 			pass(*game);
 		}
