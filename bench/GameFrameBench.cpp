@@ -124,6 +124,10 @@ struct Loop {
 	}
 };
 
+// Both pictures are read into buffers of one size, and glGetTexImage writes a texture whole.
+static_assert(MY_Scene_Main::frameSize == PlainDiorama::frameSize,
+              "the engine's and the plain program's frame textures must be of one size");
+
 std::vector<unsigned char> readTexture(GLuint texture) {
 	std::vector<unsigned char> pixels(PlainDiorama::frameSize * PlainDiorama::frameSize * 4);
 	glBindTexture(GL_TEXTURE_2D, texture);
