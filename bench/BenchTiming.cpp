@@ -2,11 +2,47 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
+#include <string>
+#include <utility>
+
+bool BenchTiming::read(int argc, char** argv, const std::function<bool(int& i)>& other) {
+	for (int i = 1; i < argc; ++i) {
+		const std::string argument = argv[i];
+		if (argument == "--seconds" || argument == "--frames") {
+			double value = 0;
+			if (!benchtiming::readValue(argc, argv, i, value)) {
+				return false;
+			}
+			if (argument == "--seconds") {
+				seconds = value;
+			} else {
+				frames = static_cast<int>(value);
+			}
+		} else if (!other(i)) {
+			return false;
+		}
+	}
+	return true;
+}
+
+bool BenchTiming::enough(int pairs, double start) const {
+	return frames > 0 ? pairs >= frames : pairs >= 10 && benchtiming::realSeconds() - start >= seconds;
+}
 
 namespace benchtiming {
+
+bool readValue(int argc, char** argv, int& i, double& value) {
+	if (i + 1 >= argc) {
+		return false;
+	}
+	char* end = nullptr;
+	value = std::strtod(argv[++i], &end);
+	return *end == '\0' && value >= 0 && value <= 1e6;
+}
 
 double threadSeconds() {
 	timespec t{};
@@ -31,6 +67,15 @@ double median(std::vector<double> values) {
 	std::sort(values.begin(), values.end());
 	const size_t middle = values.size() / 2;
 	return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double medianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
+	std::vector<double> ratios;
+	ratios.reserve(numerators.size());
+	for (size_t i = 0; i < numerators.size(); ++i) {
+		ratios.push_back(numerators[i] / denominators[i]);
+	}
+	return median(std::move(ratios));
 }
 
 void keepLargeBlocksOnHeap() {

@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-namespace {
-
 bool startGlfw() {
 	if (!glfwInit()) {
 		std::fprintf(stderr, "GLFW could not start: is there an X display (run under xvfb-run)?\n");
@@ -14,8 +12,6 @@ bool startGlfw() {
 	}
 	return true;
 }
-
-} // namespace
 
 bool primaryMonitorSize(int& width, int& height) {
 	if (!startGlfw()) {

@@ -5,6 +5,9 @@
 
 struct GLFWwindow;
 
+// Initialises GLFW; false, with the likely reason on the standard error stream, when it cannot.
+bool startGlfw();
+
 // The size of the primary monitor's current mode (GLFW initialised first); false, with the reason
 // on the standard error stream, when GLFW cannot start or there is no monitor.
 bool primaryMonitorSize(int& width, int& height);

@@ -48,6 +48,7 @@
 #include <vector>
 
 using benchtiming::median;
+using benchtiming::medianRatio;
 using benchtiming::realSeconds;
 using benchtiming::threadSeconds;
 
@@ -69,41 +70,29 @@ const glm::mat4 projection =
 
 struct Options {
 	std::vector<int> sizes;
-	double seconds = 4.0;
-	int frames = 0;
+	BenchTiming timing;
 };
 
 bool parse(int argc, char** argv, Options& options) {
-	for (int i = 1; i < argc; ++i) {
-		const std::string argument = argv[i];
-		if ((argument == "--seconds" || argument == "--frames") && i + 1 < argc) {
-			char* end = nullptr;
-			const double value = std::strtod(argv[++i], &end);
-			if (*end != '\0' || value < 0) {
-				return false;
-			}
-			if (argument == "--frames") {
-				options.frames = static_cast<int>(value);
-			} else {
-				options.seconds = value;
-			}
-			continue;
-		}
+	const bool read = options.timing.read(argc, argv, [&](int& i) {
 		char* end = nullptr;
-		const long n = std::strtol(argument.c_str(), &end, 10);
+		const long n = std::strtol(argv[i], &end, 10);
 		if (*end != '\0' || n < 1 || n > 100000) {
 			return false;
 		}
 		options.sizes.push_back(static_cast<int>(n));
-	}
+		return true;
+	});
 	if (options.sizes.empty()) {
 		options.sizes = {1, 100, 1000, 5000};
 	}
-	return true;
+	return read;
 }
 
 bool openWindow() {
-	glfwInit();
+	if (!startGlfw()) {
+		return false;
+	}
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 	vesk::window = openBenchWindow(windowWidth, windowHeight, "vesk draw benchmark");
 	if (vesk::window == nullptr) {
@@ -261,12 +250,7 @@ int main(int argc, char** argv) {
 			long engineAllocations = 0;
 			const double start = realSeconds();
 			int frame = warmUp + 1;
-			for (int pair = 0; problem.empty(); ++pair, ++frame) {
-				const bool enough = options.frames > 0 ? pair >= options.frames
-				                                       : pair >= 10 && realSeconds() - start >= options.seconds;
-				if (enough) {
-					break;
-				}
+			for (int pair = 0; problem.empty() && !options.timing.enough(pair, start); ++pair, ++frame) {
 				for (int side = 0; side < 2; ++side) {
 					const bool engineSide = (side + pair) % 2 == 0;
 					const double cpu0 = threadSeconds(), real0 = realSeconds();
@@ -297,13 +281,8 @@ int main(int argc, char** argv) {
 			figures.plainCpu = median(plainCpu);
 			figures.engineReal = median(engineReal);
 			figures.plainReal = median(plainReal);
-			std::vector<double> cpuRatios, realRatios;
-			for (size_t i = 0; i < engineCpu.size(); ++i) {
-				cpuRatios.push_back(engineCpu[i] / plainCpu[i]);
-				realRatios.push_back(engineReal[i] / plainReal[i]);
-			}
-			figures.cpuRatio = median(cpuRatios);
-			figures.realRatio = median(realRatios);
+			figures.cpuRatio = medianRatio(engineCpu, plainCpu);
+			figures.realRatio = medianRatio(engineReal, plainReal);
 			figures.allocationsPerFrame =
 			    figures.pairs > 0 ? static_cast<double>(engineAllocations) / figures.pairs : 0.0;
 			if (engineAllocations > 0) {

@@ -48,39 +48,26 @@
 #include <vector>
 
 using benchtiming::median;
+using benchtiming::medianRatio;
 using benchtiming::realSeconds;
 using benchtiming::threadSeconds;
 
 namespace {
 
 struct Options {
-	double seconds = 4.0;
-	int frames = 0;
+	BenchTiming timing;
 	int callgrindFrames = 0;
 };
 
 bool parse(int argc, char** argv, Options& options) {
-	for (int i = 1; i < argc; ++i) {
-		const std::string argument = argv[i];
-		if (i + 1 >= argc) {
+	return options.timing.read(argc, argv, [&](int& i) {
+		double value = 0;
+		if (std::string(argv[i]) != "--callgrind" || !benchtiming::readValue(argc, argv, i, value)) {
 			return false;
 		}
-		char* end = nullptr;
-		const double value = std::strtod(argv[++i], &end);
-		if (*end != '\0' || value < 0 || value > 1e6) {
-			return false;
-		}
-		if (argument == "--seconds") {
-			options.seconds = value;
-		} else if (argument == "--frames") {
-			options.frames = static_cast<int>(value);
-		} else if (argument == "--callgrind") {
-			options.callgrindFrames = static_cast<int>(value);
-		} else {
-			return false;
-		}
-	}
-	return true;
+		options.callgrindFrames = static_cast<int>(value);
+		return true;
+	});
 }
 
 // The game as its entry point builds it; its draw is timed, and counted by callgrind on request.
@@ -123,6 +110,10 @@ struct Loop {
 		}
 	}
 };
+
+// Both pictures are read into buffers of one size, and glGetTexImage writes a texture whole.
+static_assert(MY_Scene_Main::frameSize == PlainDiorama::frameSize,
+              "the engine's and the plain program's frame textures must be of one size");
 
 std::vector<unsigned char> readTexture(GLuint texture) {
 	std::vector<unsigned char> pixels(PlainDiorama::frameSize * PlainDiorama::frameSize * 4);
@@ -185,8 +176,7 @@ int main(int argc, char** argv) {
 	}
 	benchtiming::keepLargeBlocksOnHeap();
 	keepGraphicsDriverLoaded();
-	if (!glfwInit()) {
-		std::fprintf(stderr, "GLFW could not start: is there an X display (run under xvfb-run)?\n");
+	if (!startGlfw()) {
 		return 1;
 	}
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -233,21 +223,29 @@ int main(int argc, char** argv) {
 			glfwMakeContextCurrent(vesk::window);
 			loop.tick();
 		};
-		const auto plainFrame = [&](double& cpu, double& real) {
+		// The plain side's times of its last frame; like the game's draw, counted by callgrind on request.
+		bool plainCounting = false;
+		double plainCpuSeconds = 0, plainRealSeconds = 0;
+		const auto plainFrame = [&] {
 			glfwMakeContextCurrent(plainWindow);
 			plain.animate(game->mainFrames, vesk::step.time);
 			const double cpu0 = threadSeconds(), real0 = realSeconds();
+			if (plainCounting) {
+				CALLGRIND_TOGGLE_COLLECT;
+			}
 			plain.draw(width, height);
 			glfwSwapBuffers(plainWindow);
 			glFinish();
-			cpu = threadSeconds() - cpu0;
-			real = realSeconds() - real0;
+			if (plainCounting) {
+				CALLGRIND_TOGGLE_COLLECT;
+			}
+			plainCpuSeconds = threadSeconds() - cpu0;
+			plainRealSeconds = realSeconds() - real0;
 		};
 		const auto check = [&](const char* when) {
 			engineFrame();
 			const std::vector<unsigned char> enginePicture = readTexture(game->main->frameBuffer->channelAt(0).id);
-			double cpu = 0, real = 0;
-			plainFrame(cpu, real);
+			plainFrame();
 			const std::vector<unsigned char> plainPicture = readTexture(plain.frameTexture());
 			std::string summary;
 			const std::string problem = comparePictures(enginePicture, plainPicture, summary);
@@ -260,14 +258,12 @@ int main(int argc, char** argv) {
 
 		check("at the start");
 		for (int i = 0; i < 8; ++i) {
-			double cpu = 0, real = 0;
 			engineFrame();
-			plainFrame(cpu, real);
+			plainFrame();
 		}
 
 		if (options.callgrindFrames > 0) {
 			// Instruction counts do not depend on the load: each side is counted alone.
-			double cpu = 0, real = 0;
 			CALLGRIND_START_INSTRUMENTATION;
 			game->counting = true;
 			for (int i = 0; i < options.callgrindFrames; ++i) {
@@ -275,47 +271,30 @@ int main(int argc, char** argv) {
 			}
 			game->counting = false;
 			CALLGRIND_DUMP_STATS_AT("engine");
+			plainCounting = true;
 			for (int i = 0; i < options.callgrindFrames; ++i) {
-				glfwMakeContextCurrent(plainWindow);
-				plain.animate(game->mainFrames, vesk::step.time);
-				CALLGRIND_TOGGLE_COLLECT;
-				plain.draw(width, height);
-				glfwSwapBuffers(plainWindow);
-				glFinish();
-				CALLGRIND_TOGGLE_COLLECT;
+				plainFrame();
 			}
+			plainCounting = false;
 			CALLGRIND_DUMP_STATS_AT("plain");
 			CALLGRIND_STOP_INSTRUMENTATION;
-			(void)cpu;
-			(void)real;
 			std::printf("callgrind: %d engine frames, then %d plain frames\n", options.callgrindFrames,
 			            options.callgrindFrames);
 		} else {
 			std::vector<double> engineCpu, plainCpu, engineReal, plainReal;
 			const double start = realSeconds();
-			for (int pair = 0;; ++pair) {
-				const bool enough = options.frames > 0 ? pair >= options.frames
-				                                       : pair >= 10 && realSeconds() - start >= options.seconds;
-				if (enough) {
-					break;
-				}
+			for (int pair = 0; !options.timing.enough(pair, start); ++pair) {
 				for (int side = 0; side < 2; ++side) {
 					if ((side + pair) % 2 == 0) {
 						engineFrame();
 						engineCpu.push_back(game->cpu * 1000);
 						engineReal.push_back(game->real * 1000);
 					} else {
-						double cpu = 0, real = 0;
-						plainFrame(cpu, real);
-						plainCpu.push_back(cpu * 1000);
-						plainReal.push_back(real * 1000);
+						plainFrame();
+						plainCpu.push_back(plainCpuSeconds * 1000);
+						plainReal.push_back(plainRealSeconds * 1000);
 					}
 				}
-			}
-			std::vector<double> cpuRatios, realRatios;
-			for (size_t i = 0; i < engineCpu.size(); ++i) {
-				cpuRatios.push_back(engineCpu[i] / plainCpu[i]);
-				realRatios.push_back(engineReal[i] / plainReal[i]);
 			}
 			std::printf("\nthe playing scene in a %d x %d window, %zu frames each side (%zu vertices); medians per "
 			            "frame\nof the main thread's CPU time and of the real time; each ratio is the median of the "
@@ -324,7 +303,8 @@ int main(int argc, char** argv) {
 			std::printf("%12s %12s %12s %8s | %12s %12s %8s\n", "", "engine CPU", "plain CPU", "ratio", "engine real",
 			            "plain real", "ratio");
 			std::printf("%12s %9.3f ms %9.3f ms %8.3f | %9.3f ms %9.3f ms %8.3f\n", "game frame", median(engineCpu),
-			            median(plainCpu), median(cpuRatios), median(engineReal), median(plainReal), median(realRatios));
+			            median(plainCpu), medianRatio(engineCpu, plainCpu), median(engineReal), median(plainReal),
+			            medianRatio(engineReal, plainReal));
 		}
 		check("at the end");
 		glfwMakeContextCurrent(plainWindow);

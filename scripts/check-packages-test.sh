@@ -31,6 +31,8 @@ database() { # the units' names
     [ "$first" = 1 ] || echo ","
     first=0
     case "$unit" in
+      nowhere) printf '{"directory": "%s", "arguments": ["%s", "-o", "x.o", "-c", "%s"], "file": "%s"}\n' \
+        "$fixture/no-such-folder" "$compiler" "$project/src/xrandr.cpp" "$project/src/nowhere.cpp" ;;
       xrandr) printf '{"directory": "%s", "command": "%s -I%s -o x.o -c %s", "file": "%s"}\n' \
         "$project/build" "$compiler" "$project/src" "$project/src/xrandr.cpp" "$project/src/xrandr.cpp" ;;
       *) printf '{"directory": "%s", "arguments": ["%s", "-I%s", "-o", "%s.o", "-c", "%s"], "file": "%s"}\n' \
@@ -76,6 +78,9 @@ expect "a header that no package installs" "xrandr stray" "libxrandr-dev" 1 \
   "no Debian package installs" "  $elsewhere/stray.h, read by src/stray.cpp" "!local.h"
 expect "a unit whose headers cannot be read" "xrandr broken" "libxrandr-dev" 1 \
   "cannot read the headers of $project/src/broken.cpp" "no/such/header.h"
+expect "a unit whose command cannot even start" "xrandr nowhere" "libxrandr-dev" 1 \
+  "cannot read the headers of $project/src/nowhere.cpp" "did not run (in $fixture/no-such-folder)"
+expect "a database without units" "" "libxrandr-dev" 1 "lists no translation unit" "!all installed"
 
 if [ $# -ge 1 ]; then
   build=$1

@@ -11,8 +11,9 @@
 #   --packages      check against this list instead of the one scripts/install-deps.sh --list prints
 #   --source        the project's own files, which are not looked up (default: this repository)
 #   --reuse         take the headers read by the previous run on this build folder, when there is one
-# Exit status 0 when every header is covered, 1 when a package is missing or a header belongs to no
-# package or cannot be read, 2 on wrong usage. Needs bash, CMake, dpkg and apt-cache.
+# Exit status 0 when every header is covered, 1 when a package is missing, a header belongs to no
+# package or cannot be read, or the database lists no unit, 2 on wrong usage. Needs bash, CMake,
+# dpkg and apt-cache.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,6 +53,11 @@ collect_headers() {
   mkdir -p "$work/units"
   cmake -DDATABASE="$build_dir/compile_commands.json" -DOUT="$work/units" \
     -P "$here/list-compile-commands.cmake" >/dev/null
+  # No unit means no header checked, which is no evidence that the list is complete.
+  if [ ! -s "$work/units/index" ]; then
+    echo "Package check: $build_dir/compile_commands.json lists no translation unit" >&2
+    return 1
+  fi
 
   local jobs running=0
   jobs=$(nproc)
@@ -70,6 +76,14 @@ collect_headers() {
     fi
   done <"$work/units/index"
   wait
+  # A unit whose job ended before its compiler ran (its arguments unreadable, its folder gone) left
+  # neither its dependencies nor a marker; its headers are unread all the same.
+  while IFS=$'\t' read -r n directory source; do
+    if [ ! -e "$work/units/$n.d" ] && [ ! -e "$work/units/$n.failed" ]; then
+      printf '%s\n' "$source" >"$work/units/$n.failed"
+      [ -s "$work/units/$n.err" ] || echo "its compiler command did not run (in $directory)" >"$work/units/$n.err"
+    fi
+  done <"$work/units/index"
 
   local failed=0
   for marker in "$work"/units/*.failed; do

@@ -33,9 +33,10 @@ if [ ${#harnesses[@]} -eq 0 ]; then
   done
 fi
 
-export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/.ci/ubsan.supp
+# The sanitizers' settings of the suite, as the build folder holds them.
+while IFS= read -r setting; do
+  export "$setting"
+done <build-fuzz/sanitizer-env
 
 # run <harness>: fuzzes it, keeping new inputs and findings under build-fuzz/findings/<harness>/.
 # Every path given to the harness is absolute: a harness may work in a folder of its own.

@@ -24,12 +24,13 @@ for dir in build build-sanitize; do
 done
 root=$PWD
 
-# The test programs' own environment (tests/CMakeLists.txt).
+# The test programs' own environment (tests/CMakeLists.txt), with the sanitizers' settings that
+# the build folder holds.
 export ALSOFT_DRIVERS=null
 export VESK_TEST_SOURCE_DIR=$root
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+while IFS= read -r setting; do
+  export "$setting"
+done <build-sanitize/sanitizer-env
 out=$root/build-soak
 rm -rf "$out"
 mkdir -p "$out"/{end-to-end,toggles,soak,soak-sanitized}
