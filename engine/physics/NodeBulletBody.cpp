@@ -17,13 +17,7 @@ btVector3 toBullet(glm::vec3 v) {
 NodeBulletBody::NodeBulletBody(BulletWorld* world) : world(world) {}
 
 NodeBulletBody::~NodeBulletBody() {
-	// Without a world the body went with it: the world deletes what is still registered in it.
-	if (world != nullptr && body != nullptr) {
-		world->world->removeRigidBody(body);
-		delete body->getMotionState();
-		delete body;
-	}
-	body = nullptr;
+	deleteBody();
 	world = nullptr;
 	// No world ever owns a shape.
 	delete shape;
@@ -54,7 +48,20 @@ void NodeBulletBody::setCollider(btCollisionShape* newShape) {
 	delete previous;
 }
 
+void NodeBulletBody::deleteBody() {
+	// Without a world the body went with it: the world deletes what is still registered in it.
+	if (world != nullptr && body != nullptr) {
+		world->world->removeRigidBody(body);
+		delete body->getMotionState();
+		delete body;
+	}
+	body = nullptr;
+}
+
 void NodeBulletBody::createRigidBody(float mass, short group, short mask) {
+	// A body created before would stay in the world, pointing at this node and its shape after
+	// both are gone.
+	deleteBody();
 	collisionGroup = group;
 	collisionMask = mask;
 	btTransform start;

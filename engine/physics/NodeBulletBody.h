@@ -45,7 +45,8 @@ public:
 	void setCollider(btCollisionShape* newShape);
 
 	// Creates the body from `shape` at internalPosition (a static body when mass is 0) and
-	// registers it in the world with the group and mask.
+	// registers it in the world with the group and mask. A body created before leaves the world
+	// and is deleted with its motion state; the shape stays.
 	virtual void createRigidBody(float mass, short group, short mask);
 	// Sets the body's rotation to q, or to q × the current rotation when relative. The body is
 	// not woken.
@@ -71,4 +72,7 @@ private:
 	// Bullet refreshes bounding boxes only when the world steps: a body moved by hand would stay
 	// invisible to the world's ray tests at its new place until then.
 	void refreshBounds();
+	// Takes the body out of its world and deletes it with its motion state (not the shape),
+	// unless the world went first and took the body with it.
+	void deleteBody();
 };

@@ -342,6 +342,38 @@ TEST_F(NodeBulletBodyTest, DeletingTheNodeDeletesItsBodyMotionStateAndShape) {
 	EXPECT_EQ(deletions().bodies, 1);
 }
 
+TEST_F(NodeBulletBodyTest, ASecondBodyReplacesTheFirstInTheWorld) {
+	deletions() = Deletions();
+	auto* node = new NodeBulletBody(&world);
+	auto* shape = new CountingShape(1.f);
+	node->setCollider(shape);
+	node->createRigidBody(0.f, 1, -1);
+	giveCountingBody(node, &world);
+	const btRigidBody* first = node->body;
+
+	// The second body starts where the node was moved to, in its own group.
+	node->internalPosition = btVector3(10.f, 0.f, 0.f);
+	node->createRigidBody(0.f, 2, 3);
+	EXPECT_NE(node->body, first);
+	EXPECT_EQ(deletions().bodies, 1);
+	EXPECT_EQ(deletions().motionStates, 1);
+	EXPECT_EQ(deletions().shapes, 0);
+	EXPECT_EQ(node->body->getCollisionShape(), shape);
+	ASSERT_EQ(world.world->getNumCollisionObjects(), 1);
+	EXPECT_EQ(world.world->getCollisionObjectArray()[0], node->body);
+	EXPECT_EQ(node->body->getBroadphaseHandle()->m_collisionFilterGroup, 2);
+	EXPECT_EQ(hitAt(0.f, 0.f), nullptr);
+	EXPECT_EQ(hitAt(10.f, 0.f), node);
+
+	// Nothing of the node stays behind for a later ray test or step to read.
+	delete node;
+	EXPECT_EQ(world.world->getNumCollisionObjects(), 0);
+	EXPECT_EQ(deletions().shapes, 1);
+	EXPECT_EQ(hitAt(0.f, 0.f), nullptr);
+	EXPECT_EQ(hitAt(10.f, 0.f), nullptr);
+	world.world->stepSimulation(1.f / 60.f);
+}
+
 TEST_F(NodeBulletBodyTest, ABodyDeletedWithItsWorldIsNotDeletedAgainByTheNode) {
 	// The UI layer's order: its world goes first, then its own body part, with `world` cleared.
 	deletions() = Deletions();
