@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,18 +26,34 @@ bool isSpecialFile(const std::string& path) {
 }
 
 std::string readFile(const std::string& path) {
+	std::string text;
+	std::string reason;
+	readFile(path, text, reason);
+	return text;
+}
+
+bool readFile(const std::string& path, std::string& text, std::string& reason) {
+	text.clear();
+	reason.clear();
 	std::ifstream file;
+	errno = 0;
 	openForReading(file, path);
 	if (!file.is_open()) {
+		// The open sets errno; a special file is refused before any open.
+		const int openError = errno;
+		reason = isSpecialFile(path) ? "it is not a regular file"
+		         : openError != 0    ? std::strerror(openError)
+		                             : "it cannot be opened";
 		Log::error("File \"" + path + "\" could not be opened for reading.");
-		return std::string();
+		return false;
 	}
 	Log::info("File \"" + path + "\" opened for reading.");
 	std::stringstream buffer;
 	buffer << file.rdbuf();
 	file.close();
 	Log::info("File \"" + path + "\" read.");
-	return buffer.str();
+	text = buffer.str();
+	return true;
 }
 
 bool fileExists(const std::string& path) {

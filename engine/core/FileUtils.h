@@ -6,6 +6,9 @@
 
 // The whole file as text; an error and an empty text when it cannot be opened.
 std::string readFile(const std::string& path);
+// The same, telling an empty file from one that cannot be opened: false after the error, with the
+// system's reason (or "it is not a regular file") in reason and text empty.
+bool readFile(const std::string& path, std::string& text, std::string& reason);
 // True when the file can be opened for reading.
 bool fileExists(const std::string& path);
 // True when the file exists or could be created empty; folders are not created.

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "render/ObjMaterialReader.h"
 #include "render/QuadMesh.h"
 #include "render/TriMesh.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -92,23 +94,35 @@ std::string findBadIndex(const std::string& path, const tinyobj::attrib_t& attri
 	return std::string();
 }
 
-// Reads the file into attrib and shapes, triangulated or not; false with the reader's reason in
-// failure when it refuses the file. Its warnings are logged when asked.
-bool parseObj(const std::string& path, bool triangulate, bool logWarnings, tinyobj::attrib_t& attrib,
-              std::vector<tinyobj::shape_t>& shapes, std::string& failure) {
+// Reads the file's text into attrib and shapes, triangulated or not; false with the reader's
+// reason in failure when it refuses the text. Material libraries are opened only when asked,
+// and the reader's warnings are then logged.
+bool parseObj(const std::string& path, const std::string& text, bool triangulate, bool withMaterials,
+              tinyobj::attrib_t& attrib, std::vector<tinyobj::shape_t>& shapes, std::string& failure) {
+	// Unlike its file form, the reader's stream form keeps what the lists held.
+	attrib = tinyobj::attrib_t();
+	shapes.clear();
 	std::vector<tinyobj::material_t> materials;
 	std::string warnings;
 	std::string errors;
-	const bool read =
-	    tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, path.c_str(), nullptr, triangulate);
+	std::istringstream stream(text);
+	ObjMaterialReader materialReader;
+	const bool read = tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, &stream,
+	                                   withMaterials ? &materialReader : nullptr, triangulate);
 	if (!errors.empty() || !read) {
-		failure = !errors.empty() ? errors : "OBJ file \"" + path + "\" could not be read.";
+		// The reader's text does not say which file it read.
+		while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) {
+			errors.pop_back();
+		}
+		failure =
+		    !errors.empty() ? errors + " (OBJ file \"" + path + "\")" : "OBJ file \"" + path + "\" could not be read.";
+		shapes.clear();
 		return false;
 	}
 	while (!warnings.empty() && (warnings.back() == '\n' || warnings.back() == ' ')) {
 		warnings.pop_back();
 	}
-	if (logWarnings && !warnings.empty()) {
+	if (withMaterials && !warnings.empty()) {
 		Log::warn("OBJ file \"" + path + "\": " + warnings);
 	}
 	return true;
@@ -148,18 +162,26 @@ MeshFactory::ObjShape buildShape(const tinyobj::attrib_t& attrib, const tinyobj:
 
 bool MeshFactory::readObj(const std::string& path, std::vector<ObjShape>& shapes, std::string& failure) {
 	shapes.clear();
+	// The text is read once, here, and handed to the reader: it never opens the OBJ file itself,
+	// so a file refused here (a named pipe, a folder) is never opened.
+	std::string text;
+	std::string reason;
+	if (!readFile(path, text, reason)) {
+		failure = "Cannot open file [" + path + "]: " + reason;
+		return false;
+	}
 	tinyobj::attrib_t attrib;
 	std::vector<tinyobj::shape_t> read;
 	// The indices are checked on the faces as written before the reader triangulates them, since
-	// its triangulation already reads positions at them.
-	if (!parseObj(path, false, false, attrib, read, failure)) {
+	// its triangulation already reads positions at them. Materials are read once, by the second pass.
+	if (!parseObj(path, text, false, false, attrib, read, failure)) {
 		return false;
 	}
 	failure = findBadIndex(path, attrib, read);
 	if (!failure.empty()) {
 		return false;
 	}
-	if (!parseObj(path, true, true, attrib, read, failure)) {
+	if (!parseObj(path, text, true, true, attrib, read, failure)) {
 		return false;
 	}
 	shapes.reserve(read.size());
@@ -170,8 +192,8 @@ bool MeshFactory::readObj(const std::string& path, std::vector<ObjShape>& shapes
 }
 
 std::vector<TriMesh*> MeshFactory::loadFromObj(std::string path, bool autoRelease) {
-	// Reports a file that cannot be opened; the reader opens it again itself.
-	readFile(path);
+	// A file that cannot be opened is reported by readFile, which ends the program with the error
+	// switch on; otherwise the reason goes to standard error below.
 	std::vector<ObjShape> shapes;
 	std::string failure;
 	if (!readObj(path, shapes, failure)) {

@@ -4,7 +4,8 @@
 // texture coordinates; every four vertices are one quad, wound clockwise seen from the side its
 // normal points to. The OBJ loader reads a Wavefront OBJ file with tinyobjloader into one
 // triangle mesh per shape. The builders and loadFromObj need a current GL context.
-// Depends on core (files, log), render/QuadMesh, render/TriMesh and tinyobjloader.
+// Depends on core (files, log), render/ObjMaterialReader, render/QuadMesh, render/TriMesh and
+// tinyobjloader.
 
 #include "render/Vertex.h"
 
@@ -37,6 +38,9 @@ public:
 	// warnings (such as a material library it cannot open) are logged and end nothing.
 	static std::vector<TriMesh*> loadFromObj(std::string path, bool autoRelease);
 	// What loadFromObj builds its meshes from, read without a GL context: false, with the reason
-	// in failure, where loadFromObj ends the program. The reader's warnings are logged.
+	// in failure, where loadFromObj ends the program. The file is read once, with readFile (whose
+	// error ends the program with the error switch on); one it cannot open gives "Cannot open file
+	// [<path>]: <reason>". Material libraries that are not regular files are never opened. The
+	// reader's warnings are logged.
 	static bool readObj(const std::string& path, std::vector<ObjShape>& shapes, std::string& failure);
 };

@@ -51,13 +51,11 @@ TEST(LogDeathTest, WarningSwitchEndsTheProgramOnlyWhenSet) {
 }
 
 TEST(FileUtils, ReadFileReadsTheWholeTextWithTwoMessages) {
-	{
-		std::ofstream("utilities_read.txt") << "line one\nline two\n";
-	}
+	{ std::ofstream("utilities_read.txt") << "line one\nline two\n"; }
 	LogCapture log;
 	EXPECT_EQ(readFile("utilities_read.txt"), "line one\nline two\n");
-	EXPECT_EQ(log.texts(Level::Info),
-	          (std::vector<std::string>{"File \"utilities_read.txt\" opened for reading.", "File \"utilities_read.txt\" read."}));
+	EXPECT_EQ(log.texts(Level::Info), (std::vector<std::string>{"File \"utilities_read.txt\" opened for reading.",
+	                                                            "File \"utilities_read.txt\" read."}));
 }
 
 TEST(FileUtils, EmptyFileGivesEmptyText) {
@@ -75,8 +73,39 @@ TEST(FileUtils, MissingFileOrFolderIsAnErrorAndEmpty) {
 	for (const std::string path : {"no such file.txt", "utilities_folder", "utilities_pipe"}) {
 		LogCapture log;
 		EXPECT_EQ(readFile(path), "");
-		EXPECT_EQ(log.texts(Level::Error), std::vector<std::string>{"File \"" + path + "\" could not be opened for reading."});
+		EXPECT_EQ(log.texts(Level::Error),
+		          std::vector<std::string>{"File \"" + path + "\" could not be opened for reading."});
 		EXPECT_EQ(log.count(Level::Info), 0u);
+	}
+}
+
+// The form that tells an empty file from one that cannot be opened gives the system's reason.
+TEST(FileUtils, ReadFileGivesTheReasonItCouldNotOpen) {
+	{ std::ofstream("utilities_empty_too.txt"); }
+	std::filesystem::create_directories("utilities_folder");
+	std::filesystem::remove("utilities_pipe_too");
+	ASSERT_EQ(mkfifo("utilities_pipe_too", 0644), 0);
+	const struct {
+		std::string path;
+		bool read;
+		const char* reason;
+	} cases[] = {
+	    {"utilities_empty_too.txt", true, ""},
+	    {"no such file.txt", false, "No such file or directory"},
+	    {"utilities_empty_too.txt/below", false, "Not a directory"},
+	    {std::string(5000, 'n') + ".txt", false, "File name too long"},
+	    {"utilities_folder", false, "it is not a regular file"},
+	    {"utilities_pipe_too", false, "it is not a regular file"},
+	};
+	for (const auto& k : cases) {
+		SCOPED_TRACE(k.path.substr(0, 40));
+		LogCapture log;
+		std::string text = "left over";
+		std::string reason = "left over";
+		EXPECT_EQ(readFile(k.path, text, reason), k.read);
+		EXPECT_EQ(text, "");
+		EXPECT_EQ(reason, k.reason);
+		EXPECT_EQ(log.count(Level::Error), k.read ? 0u : 1u);
 	}
 }
 
@@ -186,7 +215,8 @@ TEST(Easing, ElasticEndsAndDefaults) {
 	EXPECT_EQ(Easing::easeOutElastic(0.f, 2.f, 3.f, 1.5f), 2.f);
 	EXPECT_EQ(Easing::easeOutElastic(1.5f, 2.f, 3.f, 1.5f), 5.f);
 	// An amplitude below |c| is raised to c.
-	EXPECT_EQ(Easing::easeOutElastic(0.4f, 0.f, 1.f, 1.f, -1.f, 0.5f), Easing::easeOutElastic(0.4f, 0.f, 1.f, 1.f, -1.f, 1.f));
+	EXPECT_EQ(Easing::easeOutElastic(0.4f, 0.f, 1.f, 1.f, -1.f, 0.5f),
+	          Easing::easeOutElastic(0.4f, 0.f, 1.f, 1.f, -1.f, 1.f));
 	// The formula with the defaults, as the curve is written down.
 	double t = 0.25, period = 0.3, shift = period * 0.25;
 	double expected = std::pow(2.0, -10 * t) * std::sin((t - shift) * 6.283184 / period) + 1.0;

@@ -2,14 +2,35 @@
 // files the reader refuses, and faces naming positions, normals or texture coordinates that the
 // file does not have (which the reader does not check). The program must end before it builds a
 // mesh, so these run without a GL context, as does reading a file without building meshes.
+// Named pipes and devices, as the OBJ file or as its material library, must never be opened:
+// each such read runs in a child with an alarm, so a reader that waits on a pipe or reads
+// /dev/zero for ever fails the test instead of holding the suite.
 
 #include "render/ImageFixtures.h"
 #include "render/MeshFactory.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+// A named pipe at path, made afresh.
+void makePipe(const std::string& path) {
+	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+	std::filesystem::remove(path);
+	ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+// Seconds a read in a child may take before its alarm ends it.
+const unsigned readLimit = 20;
+} // namespace
 
 TEST(ObjLoaderDeathTest, FilesThatCannotBeReadEndTheProgramWithStatusOne) {
 	const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvt 0 0\n";
@@ -18,8 +39,9 @@ TEST(ObjLoaderDeathTest, FilesThatCannotBeReadEndTheProgramWithStatusOne) {
 		std::string text; // empty: no file
 		const char* stderrPattern;
 	} cases[] = {
-	    {"missing", "", "Cannot open file \\[obj/missing\\.obj\\]"},
-	    {"zero index", triangle + "f 0 1 2\n", "zero value for face index"},
+	    {"missing", "", "Cannot open file \\[obj/missing\\.obj\\]: No such file or directory"},
+	    {"named pipe", "", "Cannot open file \\[obj/named pipe\\.obj\\]: it is not a regular file"},
+	    {"zero index", triangle + "f 0 1 2\n", "zero value for face index.*\\(OBJ file \"obj/zero index\\.obj\"\\)"},
 	    {"position past the end", triangle + "f 1 2 4\n", "names positions that the file does not have \\(it has 3\\)"},
 	    {"position before the start", triangle + "f 1 2 -4\n", "names positions that the file does not have"},
 	    {"normal past the end", triangle + "f 1//1 2//2 3//1\n",
@@ -38,7 +60,15 @@ TEST(ObjLoaderDeathTest, FilesThatCannotBeReadEndTheProgramWithStatusOne) {
 		if (!k.text.empty()) {
 			fixtures::writeBytes(path, k.text);
 		}
-		EXPECT_EXIT(MeshFactory::loadFromObj(path, false), testing::ExitedWithCode(1), k.stderrPattern);
+		if (std::string(k.name) == "named pipe") {
+			makePipe(path);
+		}
+		EXPECT_EXIT(
+		    {
+			    alarm(readLimit);
+			    MeshFactory::loadFromObj(path, false);
+		    },
+		    testing::ExitedWithCode(1), k.stderrPattern);
 	}
 }
 
@@ -58,4 +88,82 @@ TEST(ObjLoader, ReadingWithoutMeshesGivesTheShapesOrTheReasonInsteadOfEnding) {
 	EXPECT_EQ(failure, "OBJ file \"obj/read-bad.obj\": a face of shape \"\" names positions that the file does not "
 	                   "have (it has 1).");
 	EXPECT_TRUE(shapes.empty());
+}
+
+// With the error switch off a named pipe is refused once, by readFile, and the reader never opens
+// it: readObj returns the reason instead of waiting for a writer.
+TEST(ObjLoaderDeathTest, ANamedPipeIsRefusedWithTheReasonAndNeverOpened) {
+	makePipe("obj/pipe.obj");
+	EXPECT_EXIT(
+	    {
+		    alarm(readLimit);
+		    LogCapture log;
+		    std::vector<MeshFactory::ObjShape> shapes;
+		    std::string failure;
+		    const bool read = MeshFactory::readObj("obj/pipe.obj", shapes, failure);
+		    std::fprintf(stderr, "read %d [%s] errors %zu [%s]\n", read, failure.c_str(), log.count(Log::Level::Error),
+		                 log.texts(Log::Level::Error).at(0).c_str());
+		    std::exit(0);
+	    },
+	    testing::ExitedWithCode(0),
+	    "read 0 \\[Cannot open file \\[obj/pipe\\.obj\\]: it is not a regular file\\] errors 1 "
+	    "\\[File \"obj/pipe\\.obj\" could not be opened for reading\\.\\]");
+}
+
+// A material library that is not a regular file is one that cannot be opened: the shapes are read,
+// no material is, and the warning names it. A regular library beside it is still read.
+TEST(ObjLoaderDeathTest, MaterialLibrariesThatAreNotRegularFilesAreNeverOpened) {
+	makePipe("obj/materials.pipe");
+	std::filesystem::create_directories("obj/materials.folder");
+	fixtures::writeBytes("obj/plain.mtl", "newmtl Plain\nKd 1 1 1\n");
+	const struct {
+		const char* name;
+		const char* library;
+		const char* warningPattern;
+	} cases[] = {
+	    {"named pipe", "obj/materials.pipe", "Material file \\[ obj/materials\\.pipe \\] is not a regular file"},
+	    {"endless device", "/dev/zero", "Material file \\[ /dev/zero \\] is not a regular file"},
+	    {"random device", "/dev/urandom", "Material file \\[ /dev/urandom \\] is not a regular file"},
+	    {"folder", "obj/materials.folder", "Material file \\[ obj/materials\\.folder \\] is not a regular file"},
+	    {"missing", "obj/missing.mtl", "Material file \\[ obj/missing\\.mtl \\] not found"},
+	};
+	for (const auto& k : cases) {
+		SCOPED_TRACE(k.name);
+		const std::string path = std::string("obj/mtllib ") + k.name + ".obj";
+		fixtures::writeBytes(path, std::string("mtllib ") + k.library +
+		                               "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Plain\nf 1 2 3\n");
+		EXPECT_EXIT(
+		    {
+			    alarm(readLimit);
+			    LogCapture log;
+			    std::vector<MeshFactory::ObjShape> shapes;
+			    std::string failure;
+			    const bool read = MeshFactory::readObj(path, shapes, failure);
+			    std::fprintf(stderr, "read %d shapes %zu errors %zu warnings %zu: %s\n", read, shapes.size(),
+			                 log.count(Log::Level::Error), log.count(Log::Level::Warning),
+			                 log.texts(Log::Level::Warning).at(0).c_str());
+			    std::exit(0);
+		    },
+		    testing::ExitedWithCode(0),
+		    std::string("read 1 shapes 1 errors 0 warnings 1: OBJ file \"obj/mtllib ") + k.name +
+		        "\\.obj\": " + k.warningPattern + ".*Failed to load material file");
+	}
+
+	// The regular one, named after a refused one on the same line, is read.
+	fixtures::writeBytes("obj/mtllib both.obj", "mtllib /dev/zero obj/plain.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	EXPECT_EXIT(
+	    {
+		    alarm(readLimit);
+		    LogCapture log;
+		    std::vector<MeshFactory::ObjShape> shapes;
+		    std::string failure;
+		    const bool read = MeshFactory::readObj("obj/mtllib both.obj", shapes, failure);
+		    const std::vector<std::string> warnings = log.texts(Log::Level::Warning);
+		    std::fprintf(stderr, "read %d shapes %zu warnings %zu: %s\n", read, shapes.size(), warnings.size(),
+		                 warnings.empty() ? "" : warnings[0].c_str());
+		    std::exit(0);
+	    },
+	    testing::ExitedWithCode(0),
+	    "read 1 shapes 1 warnings 1: OBJ file \"obj/mtllib both\\.obj\": Material file \\[ /dev/zero \\] is not a "
+	    "regular file; it is not read\\.\n");
 }
