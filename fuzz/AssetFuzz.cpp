@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 	Json::Value entry;
 	std::string errors;
-	if (!parseJson(std::string(reinterpret_cast<const char*>(data), size), entry, errors)) {
+	if (!parseContentJson(std::string(reinterpret_cast<const char*>(data), size), entry, errors)) {
 		return 0;
 	}
 	// Read as the registry reads it; no type is registered under the empty name.

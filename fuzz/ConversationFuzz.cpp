@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	fuzzing::quietLog();
 	Json::Value json;
 	std::string errors;
-	if (!parseJson(std::string(reinterpret_cast<const char*>(data), size), json, errors)) {
+	if (!parseContentJson(std::string(reinterpret_cast<const char*>(data), size), json, errors)) {
 		return 0;
 	}
 	const Conversation conversation(nullptr, json);

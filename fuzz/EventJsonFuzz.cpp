@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	fuzzing::quietLog();
 	Json::Value root;
 	std::string errors;
-	if (!parseJson(std::string(reinterpret_cast<const char*>(data), size), root, errors)) {
+	if (!parseContentJson(std::string(reinterpret_cast<const char*>(data), size), root, errors)) {
 		return 0;
 	}
 	vesk::Event event(root);

@@ -91,7 +91,7 @@ void Configuration::loadText(const std::string& text, const std::string& path) {
 	Json::Value root;
 	std::string errors;
 	if (!parseJson(text, root, errors)) {
-		Log::error("JSON parse failed: " + errors);
+		Log::error(jsonParseFailure(path, errors));
 		// With the error switch off the program goes on: with the defaults, as for a file without
 		// keys, never with a tick rate of 0 and no gains.
 		useDefaults(path);

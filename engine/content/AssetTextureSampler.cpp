@@ -41,7 +41,7 @@ AssetTextureSampler* AssetTextureSampler::create(Json::Value json, Scenario* sce
 bool AssetTextureSampler::parseDefinition(const std::string& text, const std::string& path, Definition& definition) {
 	Json::Value root;
 	std::string errors;
-	if (!parseJson(text, root, errors)) {
+	if (!parseContentJson(text, root, errors)) {
 		Log::warn("Texture sampler definition \"" + path + "\" could not be parsed: " + errors);
 		return false;
 	}

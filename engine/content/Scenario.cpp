@@ -33,7 +33,7 @@ void buildDefault(T*& slot, const char* literal, T* (*create)(Json::Value, Scena
 	}
 	Json::Value json;
 	std::string errors;
-	parseJson(literal, json, errors);
+	parseContentJson(literal, json, errors);
 	slot = create(json, scenario);
 	Scenario::defaultAssets.push_back(slot);
 }
@@ -83,9 +83,9 @@ bool Scenario::parseScenario(const std::string& text, const std::string& path, J
                              std::vector<Json::Value>& entries) {
 	entries.clear();
 	std::string errors;
-	if (!parseJson(text, root, errors)) {
+	if (!parseContentJson(text, root, errors)) {
 		root = Json::Value();
-		Log::error("JSON parse failed: " + errors);
+		Log::error(jsonParseFailure(path, errors));
 		return false;
 	}
 	// JsonCpp refuses member and index access on values of other kinds: each shape is checked

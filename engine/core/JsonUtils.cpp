@@ -10,17 +10,44 @@
 #include <memory>
 #include <sstream>
 
-bool parseJson(const std::string& text, Json::Value& root, std::string& errors) {
-	Json::CharReaderBuilder builder;
-	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+namespace {
+// Runs one parse; an exception of the reader (nesting past its limit, where it throws instead of
+// reporting) is a parse failure with its text.
+template <typename Parse> bool parseCatching(Json::Value& root, std::string& errors, Parse parse) {
 	try {
-		return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+		return parse();
 	} catch (const std::exception& e) {
-		// Past its nesting limit the reader throws instead of reporting.
 		root = Json::Value();
 		errors = e.what();
 		return false;
 	}
+}
+} // namespace
+
+bool parseJson(const std::string& text, Json::Value& root, std::string& errors) {
+	Json::CharReaderBuilder builder;
+	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+	return parseCatching(root, errors,
+	                     [&] { return reader->parse(text.data(), text.data() + text.size(), &root, &errors); });
+}
+
+bool parseContentJson(const std::string& text, Json::Value& root, std::string& errors) {
+	// Json::Reader is deprecated, but no setting of CharReaderBuilder refuses what it refuses: the
+	// builder still takes "+1" and reports "-Infinity" differently even without trailing commas
+	// and byte-order marks.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+	Json::Reader reader;
+	return parseCatching(root, errors, [&] {
+		const bool parsed = reader.parse(text.data(), text.data() + text.size(), root);
+		errors = parsed ? std::string() : reader.getFormattedErrorMessages();
+		return parsed;
+	});
+#pragma GCC diagnostic pop
+}
+
+std::string jsonParseFailure(const std::string& path, const std::string& errors) {
+	return "JSON parse failed: \"" + path + "\": " + errors;
 }
 
 const Json::Value* findJsonMember(const Json::Value& object, const char* key) {

@@ -12,8 +12,16 @@ class Value;
 
 // Parses text with JsonCpp's lenient defaults (comments allowed) into root. False, with the
 // reader's formatted messages in errors, when the text is not JSON; an exception of the reader
-// (nesting past its limit) counts as a parse failure too.
+// (nesting past its limit) counts as a parse failure too. Besides comments these defaults also
+// take trailing commas ([1,2,]), a UTF-8 byte-order mark and a leading '+' on a number.
 bool parseJson(const std::string& text, Json::Value& root, std::string& errors);
+// The same for the content's files (the scenario, its entries and literals, texture sampler
+// definitions): JsonCpp's classic reader under its default features, which allows comments but
+// none of the extras above, with that reader's messages. No setting of the newer reader takes
+// exactly the same texts, so this one keeps the classic reader.
+bool parseContentJson(const std::string& text, Json::Value& root, std::string& errors);
+// The error of a file that is not JSON: "JSON parse failed: "<path>": " and the reader's messages.
+std::string jsonParseFailure(const std::string& path, const std::string& errors);
 
 // The member under key, or null when object is not an object or has no such member.
 const Json::Value* findJsonMember(const Json::Value& object, const char* key);

@@ -5,8 +5,10 @@
 #include "render/GLStateRecord.h"
 #include "render/ImageFileGuard.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,14 +86,26 @@ bool readImageFile(const std::string& path, std::vector<unsigned char>& bytes, s
 		problem = "it is not a regular file";
 		return false;
 	}
-	std::error_code ignored;
-	if (!std::filesystem::exists(path, ignored)) {
+	// A path the system cannot even look up (one longer than it allows, say) is reported with the
+	// system's reason, not as a file that is missing.
+	std::error_code error;
+	const bool exists = std::filesystem::exists(path, error);
+	if (error) {
+		problem = error.message();
+		return false;
+	}
+	if (!exists) {
 		problem = "the file does not exist";
 		return false;
 	}
+	errno = 0;
 	std::ifstream file(path, std::ios::binary);
 	if (!file.is_open()) {
+		const int openError = errno;
 		problem = "the file cannot be opened";
+		if (openError != 0) {
+			problem += std::string(": ") + std::strerror(openError);
+		}
 		return false;
 	}
 	bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -170,6 +170,21 @@ TEST(AssetTextureSamplerGL, DefinitionsThatCannotBeReadLeaveNoSamplerAndTheAsset
 	     R"(["x.png", 1, 2])",
 	     {},
 	     "Texture sampler definition \"assets/textures/b4/d.def\" is not a JSON object."},
+	    // Comments are allowed, but not what JsonCpp's newer reader also takes by default.
+	    {"trailing comma",
+	     "b6/d.def",
+	     true,
+	     "// the whole sheet\n{\"t\": \"x.png\", \"w\": 8,}",
+	     {},
+	     "Texture sampler definition \"assets/textures/b6/d.def\" could not be parsed: * Line 2, Column 23\n"
+	     "  Missing '}' or object member name\n"},
+	    {"byte-order mark",
+	     "b7/d.def",
+	     true,
+	     "\xEF\xBB\xBF{\"t\": \"x.png\"}",
+	     {},
+	     "Texture sampler definition \"assets/textures/b7/d.def\" could not be parsed: * Line 1, Column 1\n"
+	     "  Syntax error: value, object or array expected.\n"},
 	    {"missing",
 	     "b5/none.def",
 	     false,

@@ -368,7 +368,13 @@ TEST_F(ScenarioTest, TextThatIsNotJsonIsAParseErrorAndLeavesTheScenarioEmpty) {
 		const std::vector<std::string> errors = log.texts(Log::Level::Error);
 		ASSERT_EQ(errors.size(), k.errorStarts.size());
 		for (size_t i = 0; i < errors.size(); i++) {
-			EXPECT_EQ(errors[i].substr(0, k.errorStarts[i].size()), k.errorStarts[i]);
+			// The parse error names the file after its first words.
+			std::string start = k.errorStarts[i];
+			const std::string failed = "JSON parse failed: ";
+			if (start.rfind(failed, 0) == 0) {
+				start.insert(failed.size(), "\"" + path + "\": ");
+			}
+			EXPECT_EQ(errors[i].substr(0, start.size()), start);
 		}
 		EXPECT_EQ(log.count(Log::Level::Warning), 0u);
 		EXPECT_TRUE(scenario.assets.empty());

@@ -35,9 +35,8 @@ TEST(TextureFile, DecodesAndUploadsEveryChannelCountUnsheared) {
 		int width, height, channels;
 		GLenum format;
 	} cases[] = {
-	    {"grey 5x3", 5, 3, 1, GL_RED},  {"grey-alpha 3x3", 3, 3, 2, GL_RG},
-	    {"rgb 3x2", 3, 2, 3, GL_RGB},   {"rgb 7x1", 7, 1, 3, GL_RGB},
-	    {"rgba 2x2", 2, 2, 4, GL_RGBA}, {"rgba 5x4", 5, 4, 4, GL_RGBA},
+	    {"grey 5x3", 5, 3, 1, GL_RED}, {"grey-alpha 3x3", 3, 3, 2, GL_RG}, {"rgb 3x2", 3, 2, 3, GL_RGB},
+	    {"rgb 7x1", 7, 1, 3, GL_RGB},  {"rgba 2x2", 2, 2, 4, GL_RGBA},     {"rgba 5x4", 5, 4, 4, GL_RGBA},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -151,29 +150,31 @@ TEST(TextureFile, UndecodableFileIsNamedAndLeavesAnEmptyTexture) {
 	fixtures::writeBytes("fixtures/empty.png", "");
 	std::filesystem::create_directories("fixtures/folder.png");
 	const struct {
-		const char* path;
+		std::string path;
 		const char* reason;
 	} cases[] = {
 	    {"fixtures/missing.png", "the file does not exist"},
+	    // Longer than the system allows: its own reason, not a missing file.
+	    {"fixtures/" + std::string(5000, 'a') + ".png", "File name too long"},
 	    {"fixtures/folder.png", "it is not a regular file"},
 	    {"fixtures/garbage.png", "unknown image type"},
 	    {"fixtures/empty.png", "unknown image type"},
 	};
 	for (const auto& c : cases) {
-		const char* path = c.path;
-		SCOPED_TRACE(path);
+		const std::string& path = c.path;
+		SCOPED_TRACE(path.substr(0, 40));
 		Texture texture(path, true, false, false);
 		LogCapture log;
 		EXPECT_NO_THROW(texture.load());
 		EXPECT_EQ(log.texts(Log::Level::Error),
-		          std::vector<std::string>{std::string("Texture \"") + path + "\" could not be decoded: " + c.reason});
+		          std::vector<std::string>{"Texture \"" + path + "\" could not be decoded: " + c.reason});
 
 		EXPECT_TRUE(texture.loaded);
 		EXPECT_EQ(texture.data, nullptr);
 		EXPECT_EQ(texture.width + texture.height + texture.channels + texture.numBytes, 0);
 		ASSERT_NE(texture.textureId, 0u);
 		EXPECT_EQ(textureLevelParameter(texture.textureId, 0, GL_TEXTURE_WIDTH), 0);
-		expectNoGLError(path);
+		expectNoGLError(path.c_str());
 	}
 }
 
