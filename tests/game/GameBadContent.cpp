@@ -278,6 +278,7 @@ const std::string definition = "assets/textures/sampled.def";
 const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
 
 const std::string inScenario = " in \"assets/scenario.json\"";
+const std::string scenarioUnparsed = "JSON parse failed: \"assets/scenario.json\": ";
 std::string assetWhere(const std::string& id, const std::string& type) {
 	return "Asset \"" + id + "\" of type \"" + type + "\"" + inScenario;
 }
@@ -290,12 +291,19 @@ std::vector<Row> rows() {
 	const Outcome runs = Outcome::Runs, ends = Outcome::Ends, exits1 = Outcome::ExitsWith1;
 	return {
 	    // The scenario.
-	    {"scenario: not JSON",
-	     writeAt(scenario, R"({"assets": [ {"id": "MENU", )"),
+	    {"scenario: not JSON", writeAt(scenario, R"({"assets": [ {"id": "MENU", )"), false, ends, {{scenarioUnparsed}}},
+	    {"scenario: empty", writeAt(scenario, ""), false, ends, {{scenarioUnparsed + "* Line 1, Column 1"}}},
+	    // Comments are allowed, but not what JsonCpp's newer reader also takes by default.
+	    {"scenario: a trailing comma",
+	     writeAt(scenario, R"({"assets": [],})"),
 	     false,
 	     ends,
-	     {{"JSON parse failed: "}}},
-	    {"scenario: empty", writeAt(scenario, ""), false, ends, {{"JSON parse failed: "}}},
+	     {{scenarioUnparsed + "* Line 1, Column 15"}}},
+	    {"scenario: a byte-order mark",
+	     writeAt(scenario, "\xEF\xBB\xBF{\"assets\": []}"),
+	     false,
+	     ends,
+	     {{scenarioUnparsed + "* Line 1, Column 1"}}},
 	    {"scenario: not an object",
 	     writeAt(scenario, R"([{"id": "MENU", "type": "texture"}])"),
 	     false,
@@ -472,6 +480,11 @@ std::vector<Row> rows() {
 	     false,
 	     runs,
 	     {{"Texture sampler definition \"" + definition + "\" could not be parsed: "}}},
+	    {"sampler definition: a trailing comma",
+	     samplerWith(R"({"t": "menu.png", "u": 8,})"),
+	     false,
+	     runs,
+	     {{"Texture sampler definition \"" + definition + "\" could not be parsed: * Line 1, Column 26"}}},
 	    {"sampler definition: not an object",
 	     samplerWith(R"(["menu.png"])"),
 	     false,
@@ -498,6 +511,11 @@ std::vector<Row> rows() {
 	     false,
 	     ends,
 	     {{"File \"" + definition + "\" could not be opened for reading."}}},
+	    {"sampler definition: \"t\" longer than the system allows",
+	     samplerWith(R"({"t": ")" + std::string(5000, 'a') + R"(.png"})"),
+	     false,
+	     ends,
+	     {{"Texture \"assets/textures/" + std::string(5000, 'a') + ".png\" could not be decoded: File name too long"}}},
 	    {"sampler definition: \"t\" names no file",
 	     samplerWith(R"({"t": "gone.png"})"),
 	     false,
@@ -568,6 +586,32 @@ std::vector<Row> rows() {
 	     true,
 	     runs,
 	     {{"OBJ file \"assets/meshes/pot.obj\": "}}},
+	    // Never opened: a named pipe would wait for a writer for ever, /dev/zero be read until memory
+	    // runs out.
+	    {"OBJ: a named pipe",
+	     [](const fs::path& work) { makePipe(work / potObj); },
+	     false,
+	     ends,
+	     {{"File \"assets/meshes/pot.obj\" could not be opened for reading."}}},
+	    {"OBJ: a material library that is a named pipe",
+	     [=](const fs::path& work) {
+		     makePipe(work / "assets/meshes/clay.mtl");
+		     writeAt(potObj, "mtllib assets/meshes/clay.mtl\nusemtl clay\n" + triangle + "f 1 2 3\n")(work);
+	     },
+	     true,
+	     runs,
+	     {{"OBJ file \"assets/meshes/pot.obj\": Material file [ assets/meshes/clay.mtl ] is not a regular file; it is "
+	       "not read."}}},
+	    {"OBJ: a material library that is /dev/zero",
+	     writeAt(potObj, "mtllib /dev/zero\nusemtl clay\n" + triangle + "f 1 2 3\n"),
+	     true,
+	     runs,
+	     {{"OBJ file \"assets/meshes/pot.obj\": Material file [ /dev/zero ] is not a regular file; it is not read."}}},
+	    {"OBJ: a line the reader refuses",
+	     writeAt(potObj, triangle + "f 0 1 2\n"),
+	     false,
+	     exits1,
+	     {{"zero value for face index"}, {" (OBJ file \"assets/meshes/pot.obj\")"}}},
 	    {"OBJ: empty",
 	     writeAt(potObj, ""),
 	     true,
@@ -685,7 +729,11 @@ std::vector<Row> rows() {
 	     {{"Invalid argument type"}}},
 
 	    // The settings.
-	    {"settings: not JSON", writeAt(config, R"({ "fps": )"), false, ends, {{"JSON parse failed: "}}},
+	    {"settings: not JSON",
+	     writeAt(config, R"({ "fps": )"),
+	     false,
+	     ends,
+	     {{"JSON parse failed: \"data/config.json\": * Line 1, Column 10"}}},
 	    {"settings: nested past the reader's limit",
 	     writeAt(config, std::string(1001, '[') + std::string(1001, ']')),
 	     false,
@@ -860,7 +908,9 @@ void expectOutcome(const Row& row, const Result& result) {
 	case Outcome::ExitsWith1:
 		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
 		EXPECT_EQ(endingLine(result.log), "");
-		EXPECT_NE(result.log.find(row.messages.at(0).text), std::string::npos) << row.messages.at(0).text;
+		for (const Message& message : row.messages) {
+			EXPECT_NE(result.log.find(message.text), std::string::npos) << message.text;
+		}
 		break;
 	}
 }
