@@ -30,6 +30,22 @@ void makePipe(const std::string& path) {
 
 // Seconds a read in a child may take before its alarm ends it.
 const unsigned readLimit = 20;
+
+// Run in a death test's child: reads the file and writes to standard error what came of it, in
+// one line: "read <0 or 1> [<failure>] shapes <n> errors <n> [<first>] warnings <n> [<first>]".
+void readAndReport(const std::string& path) {
+	alarm(readLimit);
+	LogCapture log;
+	std::vector<MeshFactory::ObjShape> shapes;
+	std::string failure;
+	const bool read = MeshFactory::readObj(path, shapes, failure);
+	const std::vector<std::string> errors = log.texts(Log::Level::Error);
+	const std::vector<std::string> warnings = log.texts(Log::Level::Warning);
+	std::fprintf(stderr, "read %d [%s] shapes %zu errors %zu [%s] warnings %zu [%s]\n", read, failure.c_str(),
+	             shapes.size(), errors.size(), errors.empty() ? "" : errors[0].c_str(), warnings.size(),
+	             warnings.empty() ? "" : warnings[0].c_str());
+	std::exit(0);
+}
 } // namespace
 
 TEST(ObjLoaderDeathTest, FilesThatCannotBeReadEndTheProgramWithStatusOne) {
@@ -94,20 +110,9 @@ TEST(ObjLoader, ReadingWithoutMeshesGivesTheShapesOrTheReasonInsteadOfEnding) {
 // it: readObj returns the reason instead of waiting for a writer.
 TEST(ObjLoaderDeathTest, ANamedPipeIsRefusedWithTheReasonAndNeverOpened) {
 	makePipe("obj/pipe.obj");
-	EXPECT_EXIT(
-	    {
-		    alarm(readLimit);
-		    LogCapture log;
-		    std::vector<MeshFactory::ObjShape> shapes;
-		    std::string failure;
-		    const bool read = MeshFactory::readObj("obj/pipe.obj", shapes, failure);
-		    std::fprintf(stderr, "read %d [%s] errors %zu [%s]\n", read, failure.c_str(), log.count(Log::Level::Error),
-		                 log.texts(Log::Level::Error).at(0).c_str());
-		    std::exit(0);
-	    },
-	    testing::ExitedWithCode(0),
-	    "read 0 \\[Cannot open file \\[obj/pipe\\.obj\\]: it is not a regular file\\] errors 1 "
-	    "\\[File \"obj/pipe\\.obj\" could not be opened for reading\\.\\]");
+	EXPECT_EXIT(readAndReport("obj/pipe.obj"), testing::ExitedWithCode(0),
+	            "read 0 \\[Cannot open file \\[obj/pipe\\.obj\\]: it is not a regular file\\] shapes 0 errors 1 "
+	            "\\[File \"obj/pipe\\.obj\" could not be opened for reading\\.\\] warnings 0 \\[\\]");
 }
 
 // A material library that is not a regular file is one that cannot be opened: the shapes are read,
@@ -132,38 +137,14 @@ TEST(ObjLoaderDeathTest, MaterialLibrariesThatAreNotRegularFilesAreNeverOpened) 
 		const std::string path = std::string("obj/mtllib ") + k.name + ".obj";
 		fixtures::writeBytes(path, std::string("mtllib ") + k.library +
 		                               "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Plain\nf 1 2 3\n");
-		EXPECT_EXIT(
-		    {
-			    alarm(readLimit);
-			    LogCapture log;
-			    std::vector<MeshFactory::ObjShape> shapes;
-			    std::string failure;
-			    const bool read = MeshFactory::readObj(path, shapes, failure);
-			    std::fprintf(stderr, "read %d shapes %zu errors %zu warnings %zu: %s\n", read, shapes.size(),
-			                 log.count(Log::Level::Error), log.count(Log::Level::Warning),
-			                 log.texts(Log::Level::Warning).at(0).c_str());
-			    std::exit(0);
-		    },
-		    testing::ExitedWithCode(0),
-		    std::string("read 1 shapes 1 errors 0 warnings 1: OBJ file \"obj/mtllib ") + k.name +
-		        "\\.obj\": " + k.warningPattern + ".*Failed to load material file");
+		EXPECT_EXIT(readAndReport(path), testing::ExitedWithCode(0),
+		            std::string("read 1 \\[\\] shapes 1 errors 0 \\[\\] warnings 1 \\[OBJ file \"obj/mtllib ") +
+		                k.name + "\\.obj\": " + k.warningPattern + ".*Failed to load material file");
 	}
 
 	// The regular one, named after a refused one on the same line, is read.
 	fixtures::writeBytes("obj/mtllib both.obj", "mtllib /dev/zero obj/plain.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-	EXPECT_EXIT(
-	    {
-		    alarm(readLimit);
-		    LogCapture log;
-		    std::vector<MeshFactory::ObjShape> shapes;
-		    std::string failure;
-		    const bool read = MeshFactory::readObj("obj/mtllib both.obj", shapes, failure);
-		    const std::vector<std::string> warnings = log.texts(Log::Level::Warning);
-		    std::fprintf(stderr, "read %d shapes %zu warnings %zu: %s\n", read, shapes.size(), warnings.size(),
-		                 warnings.empty() ? "" : warnings[0].c_str());
-		    std::exit(0);
-	    },
-	    testing::ExitedWithCode(0),
-	    "read 1 shapes 1 warnings 1: OBJ file \"obj/mtllib both\\.obj\": Material file \\[ /dev/zero \\] is not a "
-	    "regular file; it is not read\\.\n");
+	EXPECT_EXIT(readAndReport("obj/mtllib both.obj"), testing::ExitedWithCode(0),
+	            "read 1 \\[\\] shapes 1 errors 0 \\[\\] warnings 1 \\[OBJ file \"obj/mtllib both\\.obj\": Material "
+	            "file \\[ /dev/zero \\] is not a regular file; it is not read\\.\\]\n");
 }
