@@ -297,7 +297,14 @@ GLFWwindow* initWindow() {
 	glfwSetInputMode(created, GLFW_CURSOR, cursorMode);
 	installInputCallbacks(created);
 	glfwSetWindowFocusCallback(created, windowFocusCallback);
+	glfwSetWindowSizeCallback(created, windowSizeCallback);
 	return created;
+}
+
+void windowSizeCallback(GLFWwindow* target, int width, int height) {
+	// Held as soon as the resize is seen, in the tick's event poll: the driver takes the window's
+	// new size at the first drawing after that, which may come before the game's own draw.
+	holdWindowSize(target, width, height);
 }
 
 bool holdWindowSize(GLFWwindow* target, int& width, int& height) {

@@ -313,7 +313,7 @@ int occurrences(const std::string& log, const std::string& text);
 // Presses F12 for long enough that a slow frame sees it, then waits for the picture to be saved or
 // refused, or for the game to end.
 void screenshot(GameRun& run) {
-	run.hold = 1.0;
+	run.hold = std::max(run.hold, 1.0);
 	run.key("F12");
 	waitFor(
 	    [&] {
@@ -354,24 +354,35 @@ std::string nothingWritten(const fs::path& work) {
 
 const int heldSide = 200;
 
-// The window resized past what the driver draws, then, once the game has held it, to a size of the
-// screen, and a screenshot.
+// The playing scene's window resized past what the driver draws, then, once the game has held it,
+// to a size of the screen, and a screenshot. Without a window manager nothing stops the resize
+// reaching the driver before the game sees it when it comes while a frame is being drawn (the
+// driver reads the window's size again at each viewport); the game ticks twice a second here, so
+// that it comes between frames, where the game holds it.
 void oversizedWindow(GameRun& run, const std::string& window) {
 	const auto running = [&] { return run.game->running(); };
+	run.hold = 1.5;
+	const std::pair<int, int> size = run.windowSize(window);
+	run.clickAt(window, size.first / 2, size.second / 2);
+	waitFor([&] { return !running() || run.log().find("newSceneKey: main") != std::string::npos; }, 30);
+	// Two reports of the frame count: the playing scene's first, slow frames are drawn.
+	const auto reports = [&] { return occurrences(run.log(), "FPS\n"); };
+	const auto twoReports = [&] {
+		const int before = reports();
+		waitFor([&] { return !running() || reports() >= before + 2; }, 30);
+	};
+	twoReports();
 	run.xdotool("windowsize " + window + " 32767 32767");
 	waitFor(
 	    [&] {
-		    const std::pair<int, int> size = run.windowSize(window);
-		    return !running() || (size.first > 0 && size.first < 32767 && size.second < 32767);
+		    const std::pair<int, int> now = run.windowSize(window);
+		    return !running() || (now.first > 0 && now.first < 32767 && now.second < 32767);
 	    },
 	    30);
 	run.xdotool("windowsize " + window + " " + std::to_string(heldSide) + " " + std::to_string(heldSide));
 	waitFor([&] { return !running() || run.windowSize(window) == std::make_pair(heldSide, heldSide); }, 30);
-	// A frame of the large window takes seconds: a key pressed and released within it would count
-	// as a release only. Two reports of the frame count later the frames are small again.
-	const auto reports = [&] { return occurrences(run.log(), "FPS\n"); };
-	const int before = reports();
-	waitFor([&] { return !running() || reports() >= before + 2; }, 30);
+	// A frame of the large window takes seconds; the key is held for longer than a frame.
+	twoReports();
 	screenshot(run);
 }
 
@@ -883,8 +894,8 @@ std::vector<Row> rows() {
 		     return names.empty() ? "" : "data/screenshots holds \"" + names + "\"";
 	     }},
 	    {"window: the oversized window",
-	     [](const fs::path&) {},
-	     true,
+	     writeAt(config, R"({"resolution": {"x": 160, "y": 120}, "fps": 2})"),
+	     false,
 	     runs,
 	     {{"Window size 32767 x 32767 is larger than the graphics driver draws ("}},
 	     oversizedWindow,
