@@ -6,12 +6,8 @@
 
 #include <json/json.h>
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 class Configuration Configuration;
 
@@ -64,8 +60,15 @@ void Configuration::load(const std::string& path) {
 		resolution = Resolution();
 		fps = defaultFps;
 		std::string reason;
-		if (!write(path, reason)) {
+		const FileWrite written = write(path, reason);
+		if (written != FileWrite::Written) {
 			Log::warn("\"" + path + "\": the default settings cannot be written: " + reason);
+		}
+		if (written == FileWrite::NotWritten) {
+			// Begun but not finished (a full disk): nothing is left under the name, and the game runs
+			// on the defaults; the next start tries again.
+			useDefaults(path);
+			return;
 		}
 		// Reports a file that could not be created (it is there if the defaults were written); the
 		// read below then reports that it cannot be opened, and the defaults stand.
@@ -178,7 +181,7 @@ void Configuration::save(const std::string& path) const {
 	write(path, ignored);
 }
 
-bool Configuration::write(const std::string& path, std::string& reason) const {
+FileWrite Configuration::write(const std::string& path, std::string& reason) const {
 	Json::Value root(Json::objectValue);
 	root["fullscreen"] = fullscreen;
 	root["resolution"]["x"] = static_cast<Json::UInt>(resolution.x);
@@ -193,25 +196,16 @@ bool Configuration::write(const std::string& path, std::string& reason) const {
 	for (const auto& entry : gain) {
 		root["gain"][entry.first] = static_cast<double>(entry.second);
 	}
-
-	std::ofstream file(path, std::ios::trunc);
-	if (!file.is_open()) {
-		const int openError = errno;
-		const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-		std::error_code ignored;
-		if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
-			reason = "the folder \"" + folder.string() + "\" does not exist";
-		} else if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
-			reason = "\"" + folder.string() + "\" is not a folder";
-		} else {
-			reason = std::strerror(openError);
-		}
-		return false;
-	}
 	// The builder's defaults: styled, tab-indented, members in ascending key order.
 	Json::StreamWriterBuilder builder;
-	const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-	writer->write(root, &file);
-	file << '\n';
-	return true;
+	const std::string text = Json::writeString(builder, root) + "\n";
+	// Whole or not at all: a file cut short by a full disk would not parse at the next start, and
+	// a second copy of the game starting at the same moment must never read half of it.
+	return writeFileWhole(
+	    path,
+	    [&text](const WriteBytes& out) {
+		    out(text.data(), text.size());
+		    return true;
+	    },
+	    reason);
 }

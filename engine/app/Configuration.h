@@ -7,6 +7,8 @@
 // read or parsed is reported, and every setting then takes its default.
 // Depends on core/Log and core/FileUtils, and on JsonCpp.
 
+#include "core/FileUtils.h"
+
 #include <map>
 #include <string>
 
@@ -42,7 +44,8 @@ public:
 	void load(const std::string& path);
 	// Fills the fields from the text of a settings file; path only names it in messages.
 	void loadText(const std::string& text, const std::string& path);
-	// Writes every field to the file, replacing it. A file that cannot be written is not reported.
+	// Writes every field to the file, replacing it whole (a file that cannot be written whole is
+	// left as it was). A file that cannot be written is not reported.
 	void save(const std::string& path) const;
 
 private:
@@ -51,7 +54,7 @@ private:
 	void readFields(const Json::Value& root, const std::string& path);
 	void readGains(const Json::Value& root, const std::string& path);
 	// save, telling why the file could not be written.
-	bool write(const std::string& path, std::string& reason) const;
+	FileWrite write(const std::string& path, std::string& reason) const;
 };
 
 // The process-wide configuration. The object shares its class's name, so other code reads

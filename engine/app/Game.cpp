@@ -23,6 +23,8 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -45,6 +47,24 @@ void windowSize(int& width, int& height) {
 
 bool windowShouldClose() {
 	return vesk::window != nullptr && glfwWindowShouldClose(vesk::window);
+}
+
+// Reads the window's own back buffer, whatever framebuffer is bound for reading, as RGBA rows
+// from the bottom up.
+void readBackBuffer(int width, int height, unsigned char* pixels) {
+	GLint readFramebuffer = 0;
+	GLint readBuffer = 0;
+	GLint packAlignment = 0;
+	glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+	glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+	glReadBuffer(GL_BACK);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+	glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+	glReadBuffer(static_cast<GLenum>(readBuffer));
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
 }
 
 } // namespace
@@ -201,6 +221,11 @@ void Game::draw(Scene* scene) {
 		Log::warn("Window size 0 -- Draw skipped");
 		return;
 	}
+	if (!vesk::holdWindowSize(vesk::window, width, height)) {
+		// Still larger than the driver draws (a window manager kept the size): presenting it would
+		// make the driver write past its buffers.
+		return;
+	}
 	if (scene == nullptr) {
 		scene = currentScene;
 	}
@@ -325,38 +350,34 @@ void Game::takeScreenshot(int, int, int width, int height) {
 	const std::string name = "../screenshots/" + vesk::getTimestamp() + ".tga";
 
 	ProgrammaticTexture* texture = new ProgrammaticTexture(false);
-	texture->width = width;
-	texture->height = height;
-	texture->channels = 4;
-	texture->numPixels = width * height;
-	texture->numBytes = width * height * 4;
-	// The texture frees its pixels with free.
-	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(texture->numBytes)));
-
-	// Read from the window's own back buffer, whatever framebuffer is bound for reading.
-	GLint readFramebuffer = 0;
-	GLint readBuffer = 0;
-	GLint packAlignment = 0;
-	glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-	glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-	glReadBuffer(GL_BACK);
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data);
-	glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-	glReadBuffer(static_cast<GLenum>(readBuffer));
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+	// Counted in a type that cannot overflow: the window is held to what the driver draws, but the
+	// size comes from outside. A size whose bytes a texture cannot count leaves it empty, which
+	// saves as "not saved".
+	const int64_t numBytes = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0) * 4;
+	if (numBytes > 0 && numBytes <= INT_MAX) {
+		texture->width = width;
+		texture->height = height;
+		texture->channels = 4;
+		texture->numPixels = width * height;
+		texture->numBytes = static_cast<int>(numBytes);
+		// The texture frees its pixels with free.
+		texture->data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(numBytes)));
+	}
+	if (texture->data != nullptr) {
+		readBackBuffer(width, height, texture->data);
+	}
 
 	// The name leads out of the texture folder into the screenshot folder, so both must exist;
 	// a folder removed since start-up is made again rather than ending the game.
 	std::error_code ignored;
 	std::filesystem::create_directories("data/images", ignored);
 	std::filesystem::create_directories("data/screenshots", ignored);
-	texture->saveImageData(name, true);
+	const bool saved = texture->saveImageData(name, true);
 
 	delete texture;
-	Log::info("Screenshot \"" + name + "\" saved");
+	if (saved) {
+		Log::info("Screenshot \"" + name + "\" saved");
+	}
 }
 
 namespace vesk {

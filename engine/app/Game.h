@@ -104,7 +104,8 @@ public:
 	static void requestScreenshot();
 	// Saves the width x height pixels at the lower left of the window's back buffer as
 	// "data/screenshots/<time stamp>.tga"; draw calls it once the frame is complete, right before
-	// the swap. x and y are not used.
+	// the swap. x and y are not used. A picture that cannot be written whole (a full disk) is the
+	// texture's "not saved" error, and no "saved" follows.
 	static void takeScreenshot(int x, int y, int width, int height);
 
 private:

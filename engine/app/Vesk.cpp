@@ -18,6 +18,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,8 @@ std::string title = "Nimbrel2";
 GLFWmonitor* monitor = nullptr;
 double previousTime = 0.0;
 bool uniformNameTablesReady = false;
+int maxWindowWidth = 0;
+int maxWindowHeight = 0;
 
 ovrSession* hmdSession = nullptr;
 ovrHmdDesc hmdDescription;
@@ -266,6 +269,21 @@ GLFWwindow* initWindow() {
 		throw std::runtime_error("some sort of window error?");
 	}
 
+	// What this context can draw: the viewport and the renderbuffer limits, as textures are held
+	// to the largest texture. A window manager keeps the window within the limits given here; the
+	// draw holds it where there is none.
+	glfwMakeContextCurrent(created);
+	GLint viewport[2] = {0, 0};
+	GLint renderbuffer = 0;
+	glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+	glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+	maxWindowWidth = std::min(viewport[0], renderbuffer);
+	maxWindowHeight = std::min(viewport[1], renderbuffer);
+	if (maxWindowWidth > 0 && maxWindowHeight > 0) {
+		glfwSetWindowSizeLimits(created, GLFW_DONT_CARE, GLFW_DONT_CARE, maxWindowWidth, maxWindowHeight);
+		holdWindowSize(created, width, height);
+	}
+
 	if (!fullscreen) {
 		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
 		int monitorX = 0;
@@ -279,7 +297,29 @@ GLFWwindow* initWindow() {
 	glfwSetInputMode(created, GLFW_CURSOR, cursorMode);
 	installInputCallbacks(created);
 	glfwSetWindowFocusCallback(created, windowFocusCallback);
+	glfwSetWindowSizeCallback(created, windowSizeCallback);
 	return created;
+}
+
+void windowSizeCallback(GLFWwindow* target, int width, int height) {
+	// Held as soon as the resize is seen, in the tick's event poll: the driver takes the window's
+	// new size at the first drawing after that, which may come before the game's own draw.
+	holdWindowSize(target, width, height);
+}
+
+bool holdWindowSize(GLFWwindow* target, int& width, int& height) {
+	if (maxWindowWidth <= 0 || maxWindowHeight <= 0 || (width <= maxWindowWidth && height <= maxWindowHeight)) {
+		return true;
+	}
+	const int heldWidth = std::min(width, maxWindowWidth);
+	const int heldHeight = std::min(height, maxWindowHeight);
+	Log::warn("Window size " + std::to_string(width) + " x " + std::to_string(height) +
+	          " is larger than the graphics driver draws (" + std::to_string(maxWindowWidth) + " x " +
+	          std::to_string(maxWindowHeight) + "); it is made " + std::to_string(heldWidth) + " x " +
+	          std::to_string(heldHeight));
+	glfwSetWindowSize(target, heldWidth, heldHeight);
+	glfwGetWindowSize(target, &width, &height);
+	return width <= maxWindowWidth && height <= maxWindowHeight;
 }
 
 void keyCallback(GLFWwindow*, int key, int, int action, int mods) {

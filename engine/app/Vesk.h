@@ -41,9 +41,21 @@ void initialize();
 // afterwards.
 void destruct();
 
+// The largest window the context of the last window made can draw into: the least of its
+// viewport dimensions and its renderbuffer size (a larger drawable makes the driver write past its
+// buffers at the swap). 0 before the first window.
+extern int maxWindowWidth;
+extern int maxWindowHeight;
+
 // Makes a window from the configuration, the title and the chosen monitor, applies the cursor
-// mode and installs the callbacks. The caller stores it in `window`.
+// mode and installs the callbacks; its context is made current, and its size held to what that
+// context can draw. The caller stores it in `window`.
 GLFWwindow* initWindow();
+// Holds the window to maxWindowWidth x maxWindowHeight: a larger one (resized by the user or by
+// another program past what the window manager would allow, or with none) is reported and made
+// smaller. width and height are the window's size and get the size it has afterwards; true when
+// that can be drawn.
+bool holdWindowSize(GLFWwindow* window, int& width, int& height);
 // Starts LibOVR and looks for a display (start-up does this when "useLibOVR" is set).
 void initOVR();
 
@@ -68,6 +80,8 @@ void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 void cursorPositionCallback(GLFWwindow* window, double x, double y);
 // The wheel's vertical offset replaces Mouse's scrollDelta.
 void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
+// Holds a window resized past what the driver draws (holdWindowSize).
+void windowSizeCallback(GLFWwindow* window, int width, int height);
 // Focus lost: input goes inactive (cursor released, input callbacks removed, held keys and buttons
 // forgotten). Focus gained: the next click inside the window makes it active again.
 void windowFocusCallback(GLFWwindow* window, int focused);

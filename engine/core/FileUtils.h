@@ -1,7 +1,10 @@
 #pragma once
-// File utilities: reading a whole text file, testing for a file and creating an empty one.
-// Paths are relative to the working directory. Failures are reported through Log.
+// File utilities: reading a whole text file, testing for a file, creating an empty one and
+// writing a file whole or not at all. Paths are relative to the working directory. Failures are
+// reported through Log, except those of writeFileWhole, which tells its caller.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 // The whole file as text; an error and an empty text when it cannot be opened.
@@ -17,3 +20,21 @@ bool createFileIfMissing(const std::string& path);
 // socket, a device): opening a named pipe waits for a writer for ever, and none of them holds a
 // file's content, so readers refuse them before opening.
 bool isSpecialFile(const std::string& path);
+
+// How writeFileWhole ended.
+enum class FileWrite {
+	Written,
+	// Nothing could be made in the folder (it is missing, not a folder, or not writable).
+	NotCreated,
+	// The file was begun but not finished (a full disk, a size limit, an error of the device).
+	NotWritten,
+};
+// Hands bytes to the file being written; it may be called any number of times.
+using WriteBytes = std::function<void(const void* bytes, std::size_t size)>;
+// Writes the file whole or not at all: produce hands the content to a new file beside path, every
+// write and the closing are checked, and only a complete file is renamed over path, so a reader
+// never sees half of it and a program killed during the write leaves no half file under the name.
+// When produce returns false, or anything fails, the new file is removed, whatever was at path
+// stays as it was, and reason tells why (the system's reason, or what is wrong with the folder).
+FileWrite writeFileWhole(const std::string& path, const std::function<bool(const WriteBytes&)>& produce,
+                         std::string& reason);

@@ -255,21 +255,36 @@ void Texture::bufferData() {
 	}
 }
 
-void Texture::saveImageData(const std::string& filename, bool rowsBottomUp) {
+bool Texture::saveImageData(const std::string& filename, bool rowsBottomUp) {
 	const std::string path = "data/images/" + filename;
 	bool saved = false;
 	if (data != nullptr && numBytes > 0 && channels >= 1 && channels <= 4) {
-		// Plain TGA. The writer emits the last row of memory first (the file's bottom row); its
-		// flip switch is process-wide, so it is set for this call only and put back afterwards.
-		stbi_write_tga_with_rle = 0;
-		const int previousFlip = stbi__flip_vertically_on_write;
-		stbi_flip_vertically_on_write(rowsBottomUp ? 1 : 0);
-		saved = stbi_write_tga(path.c_str(), width, height, channels, data) != 0;
-		stbi_flip_vertically_on_write(previousFlip);
+		// Plain TGA, written through a callback so that every write is checked (the library's file
+		// writer only tells whether the file opened), and whole or not at all: a full disk or a
+		// game ended during the write leaves no half picture under the name. The writer emits the
+		// last row of memory first (the file's bottom row); its flip switch is process-wide, so it
+		// is set for this call only and put back afterwards.
+		std::string reason;
+		saved = writeFileWhole(
+		            path,
+		            [&](const WriteBytes& out) {
+			            stbi_write_tga_with_rle = 0;
+			            const int previousFlip = stbi__flip_vertically_on_write;
+			            stbi_flip_vertically_on_write(rowsBottomUp ? 1 : 0);
+			            const auto write = [](void* context, void* bytes, int size) {
+				            (*static_cast<const WriteBytes*>(context))(bytes, static_cast<size_t>(size));
+			            };
+			            const bool made = stbi_write_tga_to_func(write, const_cast<WriteBytes*>(&out), width, height,
+			                                                     channels, data) != 0;
+			            stbi_flip_vertically_on_write(previousFlip);
+			            return made;
+		            },
+		            reason) == FileWrite::Written;
 	}
 	if (saved) {
 		Log::info("Texture \"" + path + "\" saved");
 	} else {
 		Log::error("Texture \"" + path + "\" not saved");
 	}
+	return saved;
 }

@@ -48,9 +48,10 @@ public:
 	virtual void loadImageData();
 	// Frees data.
 	virtual void unloadImageData();
-	// Writes the pixels to "data/images/" + filename as uncompressed TGA. rowsBottomUp says that
-	// data starts with the image's bottom row (pixels read back from GL).
-	virtual void saveImageData(const std::string& filename, bool rowsBottomUp);
+	// Writes the pixels to "data/images/" + filename as uncompressed TGA, whole or not at all.
+	// rowsBottomUp says that data starts with the image's bottom row (pixels read back from GL).
+	// Whether the file was written.
+	virtual bool saveImageData(const std::string& filename, bool rowsBottomUp);
 	// Creates the GL texture and defines it (bufferDataFirst).
 	virtual void genTextures();
 

@@ -1,5 +1,6 @@
 #include "app/Configuration.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -282,6 +284,8 @@ struct FileProblem {
 	testing::Matcher<std::vector<std::string>> errors;
 	testing::Matcher<std::vector<std::string>> warnings;
 	std::function<void(const std::string&)> afterwards;
+	// Writes past this many bytes fail, as on a full disk (0: no limit).
+	rlim_t fileSizeLimit = 0;
 };
 
 std::string freshPath(const std::string& name) {
@@ -315,6 +319,10 @@ bool becomeUnprivileged() {
 	alarm(10);
 	if (problem.unprivileged && !becomeUnprivileged()) {
 		std::fputs("could not give up root's rights\n", stderr);
+		std::exit(1);
+	}
+	if (problem.fileSizeLimit != 0 && !limitFileSize(problem.fileSizeLimit)) {
+		std::fputs("could not limit the file size\n", stderr);
 		std::exit(1);
 	}
 	LogCapture log;
@@ -380,6 +388,25 @@ TEST(ConfigurationDeathTest, FilesThatCannotBeUsedAreReportedLeftAloneAndTheDefa
 	     ElementsAre("\"" + folder + "/plain/config.json\": the default settings cannot be written: \"" + folder +
 	                 "/plain\" is not a folder"),
 	     [](const std::string&) { expectText(folder + "/plain", "not a folder"); }},
+	    // A full disk at the first start: the defaults used to be cut short (or left empty) with no
+	    // word, and every later start ended on the parse error. Nothing is left, and the next start,
+	    // with room again, writes the file whole.
+	    {"a full disk",
+	     [] {
+		     fs::create_directories(freshPath("full"));
+		     return folder + "/full/config.json";
+	     },
+	     false, IsEmpty(),
+	     ElementsAre("\"" + folder + "/full/config.json\": the default settings cannot be written: File too large"),
+	     [](const std::string& path) {
+		     EXPECT_TRUE(fs::is_empty(folder + "/full")) << "something was left";
+		     LogCapture log;
+		     Settings settings;
+		     settings.load(path);
+		     EXPECT_EQ(log.count(Log::Level::Warning) + log.count(Log::Level::Error), 0u);
+		     EXPECT_EQ(fileText(path).substr(0, 16), "{\n\t\"fps\" : 60.0,");
+	     },
+	     64},
 	    // Write permission without read permission: this file used to be taken for a missing one,
 	    // and the defaults were written over the user's settings.
 	    {"a file that cannot be read",
@@ -421,4 +448,55 @@ TEST(ConfigurationTest, SavedFileReadsBackTheSameSettings) {
 	Settings loaded;
 	loaded.load(path);
 	expectSame(saved, loaded);
+}
+
+namespace {
+
+// Loads the settings once the start pipe closes; exits with 0 when nothing was reported and the
+// defaults were read back.
+[[noreturn]] void loadWhenStarted(int startPipe, const std::string& path) {
+	char ignored = 0;
+	while (read(startPipe, &ignored, 1) > 0) {
+	}
+	LogCapture log;
+	Settings settings;
+	settings.load(path);
+	const bool quiet = log.count(Log::Level::Warning) + log.count(Log::Level::Error) == 0;
+	_exit(quiet && settings.fps == 60 && settings.gain.size() == 5 ? 0 : 1);
+}
+
+} // namespace
+
+// Copies of the game started at once in a fresh folder all find no settings and all write the
+// defaults. One used to read the file between another's truncation and its writing, and end on
+// "JSON parse failed" (eight copies a round make that show in about one round in four).
+TEST(ConfigurationTest, StartsAtOnceInAFreshFolderAllReadWholeSettings) {
+	const std::string path = freshPath("race") + "/config.json";
+	int failedRounds = 0;
+	for (int round = 0; round < 50; round++) {
+		std::filesystem::remove_all(folder + "/race");
+		std::filesystem::create_directories(folder + "/race");
+		int start[2];
+		ASSERT_EQ(pipe(start), 0);
+		pid_t copies[8];
+		for (pid_t& copy : copies) {
+			copy = fork();
+			if (copy == 0) {
+				close(start[1]);
+				loadWhenStarted(start[0], path);
+			}
+		}
+		close(start[0]);
+		close(start[1]);
+		bool allRead = true;
+		for (pid_t copy : copies) {
+			int status = 0;
+			waitpid(copy, &status, 0);
+			allRead = allRead && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+		}
+		failedRounds += allRead ? 0 : 1;
+		EXPECT_EQ(fileText(path).substr(0, 16), "{\n\t\"fps\" : 60.0,") << "round " << round;
+	}
+	EXPECT_EQ(failedRounds, 0);
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/race"), {}), 1) << "a part file was left";
 }

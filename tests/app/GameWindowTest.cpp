@@ -24,7 +24,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -175,6 +178,90 @@ TEST_F(GameWindowTest, LoopSwitchesScenesAndF12SavesThePicturePresentedLast) {
 		const size_t at = 18 + (static_cast<size_t>(sample.y) * windowWidth + sample.x) * 4;
 		const std::array<unsigned char, 4> pixel{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
 		EXPECT_EQ(pixel, bgra(sample.colour)) << sample.x << ", " << sample.y;
+	}
+}
+
+namespace {
+
+// The width and height of a screenshot file's header, and its size.
+struct SavedPicture {
+	int width = 0, height = 0;
+	uintmax_t bytes = 0;
+};
+
+SavedPicture savedPicture(const LogCapture& log) {
+	SavedPicture picture;
+	for (const auto& text : log.texts(Log::Level::Info)) {
+		const std::string prefix = "Screenshot \"../screenshots/";
+		if (text.rfind(prefix, 0) == 0) {
+			const std::string path = "data/screenshots/" + text.substr(prefix.size(), text.size() - prefix.size() - 7);
+			std::ifstream file(path, std::ios::binary);
+			unsigned char header[18] = {};
+			file.read(reinterpret_cast<char*>(header), sizeof header);
+			picture.width = header[12] | header[13] << 8;
+			picture.height = header[14] | header[15] << 8;
+			picture.bytes = std::filesystem::file_size(path);
+			std::filesystem::remove(path);
+		}
+	}
+	return picture;
+}
+
+} // namespace
+
+// A window resized past what the driver draws (xdotool does it, and nothing but a window manager
+// would stop it) made the driver write past its buffers at the swap. It is held to the limits, one
+// side at a time, and the next screenshot has the held size.
+TEST_F(GameWindowTest, WindowIsHeldToWhatTheDriverDrawsAndItsScreenshotHasThatSize) {
+	GLint viewport[2] = {0, 0};
+	GLint renderbuffer = 0;
+	glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+	glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+	ASSERT_GT(renderbuffer, 0);
+	EXPECT_EQ(vesk::maxWindowWidth, std::min(viewport[0], renderbuffer));
+	EXPECT_EQ(vesk::maxWindowHeight, std::min(viewport[1], renderbuffer));
+
+	auto* scene = new TwoColourScene(nullptr, {0, 1, 0}, {0, 0, 1});
+	SplashlessGame game("only", scene, true);
+	scene->game = &game;
+	game.init();
+	const int wide = vesk::maxWindowWidth + 1;
+	glfwSetWindowSize(vesk::window, wide, 30);
+	log.clear();
+	int renders = scene->renders;
+	ASSERT_TRUE(loopUntil(game, [&] { return scene->renders >= renders + 2; }));
+	int width = 0, height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	EXPECT_EQ(width, vesk::maxWindowWidth);
+	EXPECT_EQ(height, 30);
+	EXPECT_EQ(log.texts(Log::Level::Warning),
+	          std::vector<std::string>{
+	              "Window size " + std::to_string(wide) + " x 30 is larger than the graphics driver draws (" +
+	              std::to_string(vesk::maxWindowWidth) + " x " + std::to_string(vesk::maxWindowHeight) +
+	              "); it is made " + std::to_string(vesk::maxWindowWidth) + " x 30"});
+	expectNoGLError();
+
+	vesk::keyCallback(vesk::window, GLFW_KEY_F12, 0, GLFW_PRESS, 0);
+	renders = scene->renders;
+	ASSERT_TRUE(loopUntil(game, [&] { return scene->renders >= renders + 2; }));
+	const SavedPicture picture = savedPicture(log);
+	EXPECT_EQ(picture.width, vesk::maxWindowWidth);
+	EXPECT_EQ(picture.height, 30);
+	EXPECT_EQ(picture.bytes, 18u + uintmax_t(vesk::maxWindowWidth) * 30 * 4);
+	EXPECT_EQ(log.count(Log::Level::Error), 0u);
+}
+
+// A size whose bytes overflow an int (32768 x 32768 x 4 is 2^32, which wrapped to 0 and read the
+// pixels into an empty buffer) is not saved, and said so; no "saved" follows.
+TEST_F(GameWindowTest, ScreenshotTooLargeToCountIsNotSaved) {
+	const struct { int width, height; } sizes[] = {{32768, 32768}, {65535, 65535}, {-5, 10}};
+	for (const auto& size : sizes) {
+		SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+		log.clear();
+		Game::takeScreenshot(0, 0, size.width, size.height);
+		ASSERT_EQ(log.count(Log::Level::Error), 1u);
+		EXPECT_EQ(log.texts(Log::Level::Error)[0].rfind("Texture \"data/images/../screenshots/", 0), 0u);
+		EXPECT_EQ(log.count(Log::Level::Info), 0u);
 	}
 }
 

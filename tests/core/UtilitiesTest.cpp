@@ -3,15 +3,22 @@
 #include "core/Log.h"
 #include "core/Random.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using Level = Log::Level;
 
@@ -223,4 +230,122 @@ TEST(Easing, ElasticEndsAndDefaults) {
 	EXPECT_NEAR(Easing::easeOutElastic(0.25f, 0.f, 1.f, 1.f), expected, 1e-6);
 	// The splash fade's parameters settle close to the end value.
 	EXPECT_NEAR(Easing::easeOutElastic(0.99f, 0.f, 1.f, 1.f, 1.2f, -1.f, 1.02f), 1.f, 0.01);
+}
+
+namespace {
+
+const std::string wholeFolder = "utilities_whole";
+
+std::string freshWholeFolder() {
+	std::filesystem::remove_all(wholeFolder);
+	std::filesystem::create_directories(wholeFolder);
+	return wholeFolder;
+}
+
+// The names in the folder, so that a left-over part file shows.
+std::vector<std::string> namesIn(const std::string& folder) {
+	std::vector<std::string> names;
+	for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+		names.push_back(entry.path().filename().string());
+	}
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+std::function<bool(const WriteBytes&)> bytesOf(const std::string& text) {
+	return [text](const WriteBytes& out) {
+		// In small pieces, as the image writer hands them over.
+		for (size_t at = 0; at < text.size(); at += 7) {
+			out(text.data() + at, std::min<size_t>(7, text.size() - at));
+		}
+		return true;
+	};
+}
+
+std::string textOf(const std::string& path) {
+	std::ifstream file(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(FileUtils, WholeFileReplacesTheOldOneAndLeavesNothingElse) {
+	const std::string path = freshWholeFolder() + "/file.txt";
+	std::ofstream(path) << "old";
+	const std::string text(200000, 'x');
+	std::string reason;
+	EXPECT_EQ(writeFileWhole(path, bytesOf(text), reason), FileWrite::Written);
+	EXPECT_EQ(textOf(path), text);
+	EXPECT_EQ(namesIn(wholeFolder), std::vector<std::string>{"file.txt"});
+
+	// Content that could not be made: the old file stays as it was.
+	const auto failing = [](const WriteBytes& out) {
+		out("new", 3);
+		return false;
+	};
+	EXPECT_EQ(writeFileWhole(path, failing, reason), FileWrite::NotWritten);
+	EXPECT_EQ(textOf(path), text);
+	EXPECT_EQ(namesIn(wholeFolder), std::vector<std::string>{"file.txt"});
+}
+
+TEST(FileUtils, WholeFileWhereNoneCanBeMadeSaysWhy) {
+	std::ofstream(freshWholeFolder() + "/plain") << "not a folder";
+	const struct {
+		std::string path, reason;
+	} cases[] = {
+	    {wholeFolder + "/absent/file.txt", "the folder \"" + wholeFolder + "/absent\" does not exist"},
+	    {wholeFolder + "/plain/file.txt", "\"" + wholeFolder + "/plain\" is not a folder"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.path);
+		std::string reason;
+		EXPECT_EQ(writeFileWhole(c.path, bytesOf("text"), reason), FileWrite::NotCreated);
+		EXPECT_EQ(reason, c.reason);
+	}
+	EXPECT_EQ(namesIn(wholeFolder), std::vector<std::string>{"plain"});
+}
+
+// A full disk, as a size limit: the write fails part-way. Nothing is left but what was there.
+TEST(FileUtilsDeathTest, WholeFileOnAFullDiskLeavesTheOldFileOrNone) {
+	const std::string kept = freshWholeFolder() + "/kept.txt";
+	const std::string fresh = wholeFolder + "/fresh.txt";
+	std::ofstream(kept) << "whole";
+	EXPECT_EXIT(
+	    {
+		    if (!limitFileSize(4096)) {
+			    std::exit(2);
+		    }
+		    std::string reason;
+		    bool right = true;
+		    for (const std::string& path : {kept, fresh}) {
+			    right = right &&
+			            writeFileWhole(path, bytesOf(std::string(5000, 'y')), reason) == FileWrite::NotWritten &&
+			            reason == "File too large";
+		    }
+		    std::exit(right ? 0 : 1);
+	    },
+	    testing::ExitedWithCode(0), "");
+	EXPECT_EQ(textOf(kept), "whole");
+	EXPECT_EQ(namesIn(wholeFolder), std::vector<std::string>{"kept.txt"});
+}
+
+// A program killed half-way through the write leaves its part file, never half a file under the name.
+TEST(FileUtilsDeathTest, WholeFileKilledPartWayLeavesNoHalfFile) {
+	const std::string path = freshWholeFolder() + "/picture.tga";
+	std::ofstream(path) << "earlier picture";
+	EXPECT_EXIT(
+	    {
+		    std::string reason;
+		    writeFileWhole(
+		        path,
+		        [](const WriteBytes& out) {
+			        const std::string half(100000, 'z');
+			        out(half.data(), half.size());
+			        std::raise(SIGKILL);
+			        return true;
+		        },
+		        reason);
+	    },
+	    testing::KilledBySignal(SIGKILL), "");
+	EXPECT_EQ(textOf(path), "earlier picture");
 }

@@ -1,7 +1,10 @@
 // Bad content against the real program: one row per kind of file the game reads (the scenario,
 // asset entries of every type, sampler definitions, images, OBJ meshes, sounds, fonts, the
 // render-surface shader, conversations, the settings), each with one file broken in a scratch
-// copy of assets/ and data/. Each row states its outcome:
+// copy of assets/ and data/; and rows for what the game writes and where it draws: a full data
+// folder (a small file system of its own, which needs root's right to mount; passed over, and
+// said so, without it) at the first start and at F12, two copies started at once in a fresh
+// folder, and a window resized past what the driver draws. Each row states its outcome:
 //   - runs: the game starts, ticks (and, where the row says so, starts the playing scene), closes
 //     when asked and exits with 0, having said exactly the row's messages as many times as
 //     stated, and no error;
@@ -20,17 +23,24 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,6 +75,16 @@ struct Row {
 	Outcome outcome;
 	// For a row that ends, the first one is the text of the error that ends it.
 	std::vector<Message> messages;
+	// What the row does to the running game after its first ticks (and the click), before the
+	// request to close; the game may end during it.
+	std::function<void(GameRun&, const std::string& window)> act = nullptr;
+	// Bytes left free in data/, which is then a small file system of its own, filled up to that
+	// (-1: an ordinary folder).
+	long dataRoom = -1;
+	// A second copy of the game started at the same moment, in the same folders.
+	bool twin = false;
+	// Looks at the folder once the game has ended: what is wrong, or nothing.
+	std::function<std::string(const fs::path& work)> afterwards = nullptr;
 };
 
 // ---- Files made here.
@@ -286,6 +306,105 @@ const std::string talk = "Conversation \"TALK\"" + inScenario;
 const std::string soundUnopened = "Sound file \"assets/audio/bgm.ogg\" could not be opened: ";
 const std::string streamSilent = "Sound stream \"assets/audio/bgm.ogg\" will not play: it holds no sound";
 const std::string menuUndecoded = "Texture \"assets/textures/menu.png\" could not be decoded: ";
+
+// ---- Rows that act on the running game or on its data folder.
+
+int occurrences(const std::string& log, const std::string& text);
+
+// Presses F12 for long enough that a slow frame sees it, then waits for the picture to be saved or
+// refused, or for the game to end.
+void screenshot(GameRun& run) {
+	run.hold = std::max(run.hold, 1.0);
+	run.key("F12");
+	waitFor(
+	    [&] {
+		    const std::string log = run.log();
+		    return !run.game->running() || log.find("Screenshot \"") != std::string::npos ||
+		           log.find("\" not saved") != std::string::npos;
+	    },
+	    30);
+}
+
+// The names in a folder of the row's data, sorted; "(none)" when it is not there.
+std::string namesIn(const fs::path& folder) {
+	std::error_code error;
+	if (!fs::is_directory(folder, error)) {
+		return "(none)";
+	}
+	std::vector<std::string> names;
+	for (const auto& entry : fs::directory_iterator(folder)) {
+		names.push_back(entry.path().filename().string());
+	}
+	std::sort(names.begin(), names.end());
+	std::string text;
+	for (const std::string& name : names) {
+		text += (text.empty() ? "" : " ") + name;
+	}
+	return text;
+}
+
+// Nothing but the folders and the filler is in the full data folder: no settings file, no part.
+std::string nothingWritten(const fs::path& work) {
+	const std::string names = namesIn(work / "data");
+	const std::string screenshots = namesIn(work / "data/screenshots");
+	if (names != "filler images screenshots" || !screenshots.empty()) {
+		return "data/ holds \"" + names + "\", data/screenshots \"" + screenshots + "\"";
+	}
+	return "";
+}
+
+const int heldSide = 200;
+
+// The playing scene's window resized past what the driver draws, then, once the game has held it,
+// to a size of the screen, and a screenshot. Without a window manager nothing stops the resize
+// reaching the driver before the game sees it when it comes while a frame is being drawn (the
+// driver reads the window's size again at each viewport); the game ticks twice a second here, so
+// that it comes between frames, where the game holds it.
+void oversizedWindow(GameRun& run, const std::string& window) {
+	const auto running = [&] { return run.game->running(); };
+	run.hold = 1.5;
+	const std::pair<int, int> size = run.windowSize(window);
+	run.clickAt(window, size.first / 2, size.second / 2);
+	waitFor([&] { return !running() || run.log().find("newSceneKey: main") != std::string::npos; }, 30);
+	// Two reports of the frame count: the playing scene's first, slow frames are drawn.
+	const auto reports = [&] { return occurrences(run.log(), "FPS\n"); };
+	const auto twoReports = [&] {
+		const int before = reports();
+		waitFor([&] { return !running() || reports() >= before + 2; }, 30);
+	};
+	twoReports();
+	run.xdotool("windowsize " + window + " 32767 32767");
+	waitFor(
+	    [&] {
+		    const std::pair<int, int> now = run.windowSize(window);
+		    return !running() || (now.first > 0 && now.first < 32767 && now.second < 32767);
+	    },
+	    30);
+	run.xdotool("windowsize " + window + " " + std::to_string(heldSide) + " " + std::to_string(heldSide));
+	waitFor([&] { return !running() || run.windowSize(window) == std::make_pair(heldSide, heldSide); }, 30);
+	// A frame of the large window takes seconds; the key is held for longer than a frame.
+	twoReports();
+	screenshot(run);
+}
+
+// The one screenshot has the window's size in its header and every pixel after it.
+std::string saneScreenshot(const fs::path& work) {
+	const fs::path folder = work / "data/screenshots";
+	const std::string names = namesIn(folder);
+	if (names.find(' ') != std::string::npos || names.size() < 5 || names.substr(names.size() - 4) != ".tga") {
+		return "data/screenshots holds \"" + names + "\", not one picture";
+	}
+	const std::string bytes = readText(folder / names);
+	const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes.at(i)); };
+	const int width = at(12) | at(13) << 8, height = at(14) | at(15) << 8;
+	const size_t expected = 18 + size_t(heldSide) * heldSide * 4;
+	if (bytes.size() < 18 || width != heldSide || height != heldSide || bytes.size() != expected) {
+		return "the screenshot is " + std::to_string(width) + " x " + std::to_string(height) + " in " +
+		       std::to_string(bytes.size()) + " bytes, not " + std::to_string(heldSide) + " x " +
+		       std::to_string(heldSide) + " in " + std::to_string(expected);
+	}
+	return "";
+}
 
 std::vector<Row> rows() {
 	const Outcome runs = Outcome::Runs, ends = Outcome::Ends, exits1 = Outcome::ExitsWith1;
@@ -785,6 +904,52 @@ std::vector<Row> rows() {
 	     false,
 	     ends,
 	     {{"\"data/config.json\" is not a regular file; it is left alone and the default settings are used."}}},
+
+	    // The files the game writes.
+	    {"settings: a full data folder at the first start",
+	     [](const fs::path& work) { fs::remove(work / config); },
+	     false,
+	     runs,
+	     {{"\"data/config.json\": the default settings cannot be written: No space left on device"}},
+	     nullptr,
+	     0,
+	     false,
+	     nothingWritten},
+	    {"settings: two starts at once in a fresh folder",
+	     [](const fs::path& work) { fs::remove(work / config); },
+	     false,
+	     runs,
+	     {},
+	     nullptr,
+	     -1,
+	     true,
+	     [](const fs::path& work) {
+		     return readText(work / config).rfind("{\n\t\"fps\" : 60.0,", 0) == 0 &&
+		                    namesIn(work / "data") == "config.json images screenshots"
+		                ? ""
+		                : "data/ holds \"" + namesIn(work / "data") + "\", config.json:\n" + readText(work / config);
+	     }},
+	    {"screenshot: a full data folder at F12",
+	     [](const fs::path&) {},
+	     true,
+	     ends,
+	     {{"Texture \"data/images/../screenshots/"}, {".tga\" not saved"}},
+	     [](GameRun& run, const std::string&) { screenshot(run); },
+	     16384,
+	     false,
+	     [](const fs::path& work) {
+		     const std::string names = namesIn(work / "data/screenshots");
+		     return names.empty() ? "" : "data/screenshots holds \"" + names + "\"";
+	     }},
+	    {"window: the oversized window",
+	     writeAt(config, R"({"resolution": {"x": 160, "y": 120}, "fps": 2})"),
+	     false,
+	     runs,
+	     {{"Window size 32767 x 32767 is larger than the graphics driver draws ("}},
+	     oversizedWindow,
+	     -1,
+	     false,
+	     saneScreenshot},
 	};
 }
 
@@ -792,40 +957,52 @@ std::vector<Row> rows() {
 
 struct Result {
 	std::string problem;
+	// Why the row could not be run here (it is then passed over, and says so).
+	std::string skipped;
 	bool hung = false;
 	int status = 0;
 	std::string log;
 	double seconds = 0;
+	// What the row's look at the folder found wrong.
+	std::string afterwards;
+	// The second copy's, for a row that starts two.
+	bool twinHung = false;
+	int twinStatus = 0;
+	std::string twinLog;
 };
 
-// Starts the program on the broken copy and takes it as far as the row goes: its first ticks
-// (the window is squared on the first), the click that builds the playing scene, then the
-// request to close. Stops as soon as the program has ended.
-Result runRow(const Row& row, const fs::path& work) {
-	Result result;
-	const char* source = std::getenv("VESK_TEST_SOURCE_DIR");
-	fs::remove_all(work);
-	fs::create_directories(work / "data");
-	fs::copy(fs::path(source) / "assets", work / "assets", fs::copy_options::recursive);
-	writeFile(work / config, settings);
-	row.breakFiles(work);
-
-	GameRun run(work, screenWidth, screenHeight);
-	if (run.display->name.empty()) {
-		result.problem = "Xvfb did not start: " + readText(work / "xvfb.log");
-		return result;
+// data/ as a file system of its own of 1 MiB, holding what the folder held, then filled up to the
+// given room. Needs the right to mount (root); what stops it otherwise, or nothing.
+std::string mountSmallDataFolder(const fs::path& work, long room) {
+	const fs::path data = work / "data";
+	const fs::path before = work / "data-before";
+	fs::copy(data, before, fs::copy_options::recursive);
+	if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=1m") != 0) {
+		return std::string("a small file system cannot be mounted here (") + std::strerror(errno) +
+		       "; it needs root's right to mount)";
 	}
-	const double start = now();
-	// llvmpipe draws the small window on the program's own thread.
-	run.start({"LP_NUM_THREADS=0"});
-	const auto ended = [&] { return !run.game->running(); };
-	const auto left = [&] { return std::max(0.0, start + timeLimit - now()); };
+	fs::copy(before, data, fs::copy_options::recursive);
+	fs::create_directories(data / "images");
+	fs::create_directories(data / "screenshots");
+	const int filler = open((data / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	const std::string block(65536, '\0');
+	while (filler >= 0 && write(filler, block.data(), block.size()) > 0) {
+	}
+	const off_t full = lseek(filler, 0, SEEK_END);
+	if (filler < 0 || ftruncate(filler, std::max<off_t>(0, full - room)) != 0) {
+		return "the small file system could not be filled";
+	}
+	close(filler);
+	return "";
+}
 
+// Waits for the program's first ticks (the window is squared on the first); the window's id, or
+// empty when it ended first.
+std::string firstTicks(GameRun& run, const std::function<double()>& left, std::pair<int, int>& size) {
 	std::string id;
-	std::pair<int, int> size;
-	const bool ticked = waitFor(
+	waitFor(
 	    [&] {
-		    if (ended()) {
+		    if (!run.game->running()) {
 			    return true;
 		    }
 		    id = run.windowId("Untitled");
@@ -833,17 +1010,83 @@ Result runRow(const Row& row, const fs::path& work) {
 		    return size.first > 0 && size.first == size.second;
 	    },
 	    left());
-	if (ticked && !ended() && row.play) {
+	return run.game->running() ? id : std::string();
+}
+
+// Starts the program on the broken copy and takes it as far as the row goes: its first ticks
+// (the window is squared on the first), the click that builds the playing scene, the row's own
+// action, then the request to close. Stops as soon as the program has ended.
+Result runRow(const Row& row, const fs::path& work) {
+	Result result;
+	const char* source = std::getenv("VESK_TEST_SOURCE_DIR");
+	// A small data folder left mounted by a run that was stopped.
+	umount2((work / "data").c_str(), MNT_DETACH);
+	fs::remove_all(work);
+	fs::create_directories(work / "data");
+	fs::copy(fs::path(source) / "assets", work / "assets", fs::copy_options::recursive);
+	writeFile(work / config, settings);
+	row.breakFiles(work);
+	if (row.dataRoom >= 0) {
+		result.skipped = mountSmallDataFolder(work, row.dataRoom);
+		if (!result.skipped.empty()) {
+			return result;
+		}
+	}
+	// The second copy runs in a folder of its own that leads to the same assets/ and data/.
+	const fs::path twinWork = work.string() + "-twin";
+	if (row.twin) {
+		fs::remove_all(twinWork);
+		fs::create_directories(twinWork);
+		fs::create_directory_symlink(work / "assets", twinWork / "assets");
+		fs::create_directory_symlink(work / "data", twinWork / "data");
+	}
+
+	GameRun run(work, screenWidth, screenHeight);
+	std::unique_ptr<GameRun> twin = row.twin ? std::make_unique<GameRun>(twinWork, screenWidth, screenHeight) : nullptr;
+	if (run.display->name.empty() || (twin && twin->display->name.empty())) {
+		result.problem = "Xvfb did not start: " + readText(work / "xvfb.log");
+		return result;
+	}
+	const double start = now();
+	// llvmpipe draws the small window on the program's own thread.
+	run.start({"LP_NUM_THREADS=0"});
+	if (twin) {
+		twin->start({"LP_NUM_THREADS=0"});
+	}
+	const auto ended = [&] { return !run.game->running(); };
+	const auto left = [&] { return std::max(0.0, start + timeLimit - now()); };
+
+	std::pair<int, int> size;
+	const std::string id = firstTicks(run, left, size);
+	if (!id.empty() && row.play) {
 		run.clickAt(id, size.first / 2, size.second / 2);
 		waitFor([&] { return ended() || run.log().find("newSceneKey: main") != std::string::npos; }, left());
+	}
+	if (!ended() && !id.empty() && row.act) {
+		row.act(run, id);
 	}
 	if (!ended() && !id.empty()) {
 		run.requestClose(id);
 	}
 	result.hung = !run.waitExit(left());
+	if (twin) {
+		const std::string twinId = firstTicks(*twin, left, size);
+		if (!twinId.empty()) {
+			twin->requestClose(twinId);
+		}
+		result.twinHung = !twin->waitExit(left());
+		result.twinStatus = twin->game->status;
+		result.twinLog = twin->log();
+	}
 	result.seconds = now() - start;
 	result.status = run.game->status;
 	result.log = run.log();
+	if (row.afterwards) {
+		result.afterwards = row.afterwards(work);
+	}
+	if (row.dataRoom >= 0) {
+		umount2((work / "data").c_str(), MNT_DETACH);
+	}
 	return result;
 }
 
@@ -873,9 +1116,23 @@ std::string endingLine(const std::string& log) {
 }
 
 void expectOutcome(const Row& row, const Result& result) {
+	if (!result.skipped.empty()) {
+		std::cout << "row \"" << row.name << "\" passed over: " << result.skipped << std::endl;
+		return;
+	}
 	SCOPED_TRACE(testing::Message() << "row \"" << row.name << "\", " << result.seconds << " s; its output:\n"
 	                                << result.log);
 	ASSERT_EQ(result.problem, "");
+	EXPECT_EQ(result.afterwards, "");
+	if (row.twin) {
+		SCOPED_TRACE("the second copy's output:\n" + result.twinLog);
+		EXPECT_FALSE(result.twinHung);
+		EXPECT_TRUE(WIFEXITED(result.twinStatus) && WEXITSTATUS(result.twinStatus) == 0)
+		    << "wait status " << result.twinStatus;
+		EXPECT_EQ(sanitizerReport(result.twinLog), "");
+		EXPECT_EQ(occurrences(result.twinLog, "[error]"), 0);
+		EXPECT_EQ(warnings(result.twinLog), std::vector<std::string>{});
+	}
 	ASSERT_FALSE(result.hung) << "the program did not end within " << timeLimit << " s";
 	EXPECT_EQ(sanitizerReport(result.log), "");
 	const int status = result.status;

@@ -3,6 +3,7 @@
 
 #include "ImageFixtures.h"
 #include "render/ProgrammaticTexture.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,44 @@ TEST_F(TextureSave, NamesThePathAndReportsEveryFailure) {
 }
 
 using TextureSaveDeathTest = TextureSave;
+
+// A full disk: the writer's own file call only says that the file opened, and a picture cut short
+// used to be reported as saved. Now it is "not saved", a new name holds nothing, and a picture
+// saved earlier under the same name (two screenshots in one second) stays whole.
+TEST_F(TextureSaveDeathTest, PictureCutShortByAFullDiskIsNotSavedAndLeavesNoPart) {
+	std::filesystem::remove_all("data/images/full");
+	std::filesystem::create_directories("data/images/full");
+	const int side = 64; // 16 KiB of pixels, past the limit below
+	const std::vector<unsigned char> small(4, 9), large(side * side * 4, 200);
+	ProgrammaticTexture earlier(false);
+	fill(earlier, 1, 1, 4, small);
+	earlier.saveImageData("full/same.tga", true);
+	const std::vector<unsigned char> whole = fixtures::readBytes("data/images/full/same.tga");
+	ASSERT_EQ(whole.size(), 22u);
+
+	const auto saveOnAFullDisk = [&] {
+		if (!limitFileSize(4096)) {
+			std::exit(2);
+		}
+		ProgrammaticTexture texture(false);
+		fill(texture, side, side, 4, large);
+		LogCapture log;
+		const bool savedSame = texture.saveImageData("full/same.tga", true);
+		const bool savedNew = texture.saveImageData("full/new.tga", true);
+		const std::vector<std::string> expected = {"Texture \"data/images/full/same.tga\" not saved",
+		                                           "Texture \"data/images/full/new.tga\" not saved"};
+		const bool right =
+		    !savedSame && !savedNew && log.texts(Log::Level::Error) == expected && log.count(Log::Level::Info) == 0;
+		std::exit(right ? 0 : 1);
+	};
+	EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0), "");
+	EXPECT_EQ(fixtures::readBytes("data/images/full/same.tga"), whole);
+	std::vector<std::string> names;
+	for (const auto& entry : std::filesystem::directory_iterator("data/images/full")) {
+		names.push_back(entry.path().filename().string());
+	}
+	EXPECT_EQ(names, std::vector<std::string>{"same.tga"});
+}
 
 TEST_F(TextureSaveDeathTest, FailedSaveEndsTheProgramWhenErrorsDo) {
 	EXPECT_DEATH(
