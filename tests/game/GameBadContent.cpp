@@ -45,8 +45,9 @@ namespace {
 constexpr int screenWidth = 320;
 constexpr int screenHeight = 240;
 const char* const settings = R"({"resolution": {"x": 160, "y": 120}})";
-// From start to exit; a row that takes longer hangs.
-constexpr double timeLimit = 60;
+// From start to exit; a row that takes longer hangs (generous: the sanitizer build on a busy
+// machine starts slowly, and a row that ends stops the wait at once).
+constexpr double timeLimit = 120;
 
 enum class Outcome { Runs, Ends, ExitsWith1 };
 

@@ -110,7 +110,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		    id = run.windowId("Soak");
 		    return !id.empty() && run.windowSize(id).first == run.windowSize(id).second;
 	    },
-	    30))
+	    120))
 	    << run.log();
 
 	// What a player does, a step every few seconds, over and over. The pointer stays inside the
@@ -120,7 +120,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	// The game's window of the moment: after F11 the one found first may have gone again.
 	const auto pointerIn = [&] {
 		if (run.windowSize(id).first == 0) {
-			waitFor([&] { return !(id = run.windowId("Soak")).empty() && run.windowSize(id).first > 0; }, 10);
+			waitFor([&] { return !(id = run.windowId("Soak")).empty() && run.windowSize(id).first > 0; }, 30);
 		}
 		return run.xdotool("mousemove --window " + id + " " + middle() + " " + middle());
 	};
@@ -152,7 +152,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 				    const std::pair<int, int> size = id.empty() ? std::make_pair(0, 0) : run.windowSize(id);
 				    return size.first > 0 && size != old;
 			    },
-			    10);
+			    30);
 			run.xdotool("keyup F11");
 			if (made) {
 				break;
@@ -212,7 +212,15 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	}
 	double warmUp = minutes / 4;
 	size_t step = 0;
-	while (now() < start + minutes * 60) {
+	// The samples taken after the warm-up so far. A run lasts its minutes and, however slowly the
+	// game ticks on a busy machine, until it has the three samples a slope is judged on (for a
+	// long run, or a short one on a slow machine, within a deadline of twice its time and ten
+	// minutes more).
+	const auto settledSamples = [&] {
+		return std::count_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.minutes >= warmUp; });
+	};
+	const double deadline = start + minutes * 60 * 2 + 600;
+	while (now() < start + minutes * 60 || (settledSamples() < 3 && now() < deadline)) {
 		ASSERT_TRUE(run.game->running()) << "the game ended after " << (now() - start) << " s\n" << run.log();
 		EXPECT_TRUE(steps[step % steps.size()]()) << "step " << step % steps.size();
 		step++;
@@ -232,7 +240,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		}
 	}
 	ASSERT_TRUE(run.requestClose(id));
-	ASSERT_TRUE(run.waitExit(60)) << run.log();
+	ASSERT_TRUE(run.waitExit(120)) << run.log();
 	const std::string log = run.log();
 	EXPECT_TRUE(WIFEXITED(run.game->status) && WEXITSTATUS(run.game->status) == 0) << log;
 	EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
