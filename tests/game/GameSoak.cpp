@@ -212,15 +212,22 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	}
 	double warmUp = minutes / 4;
 	size_t step = 0;
-	// The samples taken after the warm-up so far. A run lasts its minutes and, however slowly the
-	// game ticks on a busy machine, until it has the three samples a slope is judged on (for a
-	// long run, or a short one on a slow machine, within a deadline of twice its time and ten
-	// minutes more).
-	const auto settledSamples = [&] {
-		return std::count_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.minutes >= warmUp; });
+	// A judged run lasts its minutes and, however slowly the game ticks on a busy machine (which
+	// stretches the warm-up), until the samples after the warm-up are as a fast machine has them:
+	// five at least, over half the run's time at least (a slope over a few seconds is the heap's
+	// noise). A deadline of twice the run's time and four minutes more.
+	const bool judged = std::isfinite(allowedSlope);
+	const auto settledEnough = [&] {
+		std::vector<double> settledMinutes;
+		for (const Sample& s : samples) {
+			if (s.minutes >= warmUp) {
+				settledMinutes.push_back(s.minutes);
+			}
+		}
+		return settledMinutes.size() >= 5 && settledMinutes.back() - settledMinutes.front() >= minutes / 2;
 	};
-	const double deadline = start + minutes * 60 * 2 + 600;
-	while (now() < start + minutes * 60 || (settledSamples() < 3 && now() < deadline)) {
+	const double deadline = start + minutes * 60 * 2 + 240;
+	while (now() < start + minutes * 60 || (judged && !settledEnough() && now() < deadline)) {
 		ASSERT_TRUE(run.game->running()) << "the game ended after " << (now() - start) << " s\n" << run.log();
 		EXPECT_TRUE(steps[step % steps.size()]()) << "step " << step % steps.size();
 		step++;
@@ -254,7 +261,6 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	}
 	// Only a judged slope needs its three samples: a short run of the slower sanitizer build may
 	// end a round after the warm-up only once or twice, and its memory is reported, not judged.
-	const bool judged = std::isfinite(allowedSlope);
 	if (judged) {
 		ASSERT_GE(settled.size(), 3u);
 	}
