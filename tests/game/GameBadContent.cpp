@@ -800,15 +800,6 @@ Result runRow(const Row& row, const fs::path& work) {
 	return result;
 }
 
-// The lines of the log that hold the text.
-int occurrences(const std::string& log, const std::string& text) {
-	int count = 0;
-	for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
-		count++;
-	}
-	return count;
-}
-
 std::vector<std::string> warnings(const std::string& log) {
 	std::vector<std::string> found;
 	std::istringstream lines(log);

@@ -279,7 +279,7 @@ protected:
 	}
 
 	// Whether the game has switched to the scene as often as that (its "newSceneKey: " lines).
-	bool switchedTo(const std::string& key, size_t times) {
+	bool switchedTo(const std::string& key, int times) {
 		return occurrences(gameLog(), "newSceneKey: " + key + "\n") >= times;
 	}
 };

@@ -51,8 +51,8 @@ std::vector<long> tickCounts(const std::string& log) {
 	return counts;
 }
 
-size_t occurrences(const std::string& text, const std::string& part) {
-	size_t count = 0;
+int occurrences(const std::string& text, const std::string& part) {
+	int count = 0;
 	for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
 		count++;
 	}

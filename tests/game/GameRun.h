@@ -27,8 +27,8 @@ bool waitFor(const std::function<bool()>& condition, double seconds);
 // The tick counts of the game's once-a-second lines ("[info] 57FPS"), in order. Each counts the
 // ticks since the one before, so their sum is the ticks run up to the last one.
 std::vector<long> tickCounts(const std::string& log);
-// How often a text occurs in another.
-size_t occurrences(const std::string& text, const std::string& part);
+// How often a text occurs in another (a log line: how often it was logged).
+int occurrences(const std::string& text, const std::string& part);
 // The whole file, or empty.
 std::string readText(const std::filesystem::path& path);
 // The standard output of a shell command.

@@ -227,7 +227,12 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		return settledMinutes.size() >= 5 && settledMinutes.back() - settledMinutes.front() >= minutes / 2;
 	};
 	const double deadline = start + minutes * 60 * 2 + 240;
-	while (now() < start + minutes * 60 || (judged && !settledEnough() && now() < deadline)) {
+	// Any run, judged or not, goes through the steps once at least: on a busy machine the warm-up
+	// alone may take the run's time.
+	const auto goOn = [&] {
+		return now() < start + minutes * 60 || step < steps.size() || (judged && !settledEnough());
+	};
+	while (goOn() && now() < deadline) {
 		ASSERT_TRUE(run.game->running()) << "the game ended after " << (now() - start) << " s\n" << run.log();
 		EXPECT_TRUE(steps[step % steps.size()]()) << "step " << step % steps.size();
 		step++;
