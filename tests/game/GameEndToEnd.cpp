@@ -455,8 +455,8 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 		reported += count;
 	}
 	// After the last report the game ticked less than a second more: at most about as often as
-	// in the second before it.
-	const long lastRate = std::max(counts.back(), counts[counts.size() - 2]);
+	// in the seconds before it, or as the 60 a second it aims at (a slowed game may catch up).
+	const long lastRate = std::max({counts.back(), counts[counts.size() - 2], 60L});
 	const Recording music = readRecording(work / "music.wav");
 	ASSERT_GT(music.frames(), 0u) << "no recording";
 	const Recording tune = readRecording(work / "assets" / "audio" / "bgm.ogg");
