@@ -69,8 +69,16 @@ TEST(AudioOutputDeathTest, StreamIsHeardWholeAndLoopsWithoutGaps) {
 		playThrough(once);
 		OpenAL_SoundStream looped("tone-10000.wav", false, 4410, 4, "music");
 		looped.play(true);
-		// Two and a half rounds of the file.
-		pumpFor(looped, 25000 / 44100.0);
+		// More than two rounds of the file heard, by the stream's own progress however late the
+		// mixer runs: its refills start the file again four times. They run at most the ring
+		// (4 x 4410 frames) ahead of what is heard, so 40000 - 17640 frames at least are heard.
+		int rounds = 0;
+		int last = 0;
+		pumpUntil(looped, [&] {
+			rounds += looped.currentSample < last ? 1 : 0;
+			last = looped.currentSample;
+			return rounds >= 4;
+		});
 		looped.stop();
 		std::this_thread::sleep_for(std::chrono::milliseconds(60));
 	};

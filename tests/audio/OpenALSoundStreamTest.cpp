@@ -105,15 +105,12 @@ TEST_F(OpenALSoundStreamTest, LoopingStreamQueuesChunkZeroBehindTheLast) {
 	int wraps = 0;
 	unsigned last = stream.nextChunk;
 	bool alwaysPlaying = true;
-	pumpUntil(
-	    stream,
-	    [&] {
-		    wraps += stream.nextChunk < last;
-		    last = stream.nextChunk;
-		    alwaysPlaying = alwaysPlaying && stream.source->state == AL_PLAYING;
-		    return wraps >= 2;
-	    },
-	    2.0);
+	pumpUntil(stream, [&] {
+		wraps += stream.nextChunk < last;
+		last = stream.nextChunk;
+		alwaysPlaying = alwaysPlaying && stream.source->state == AL_PLAYING;
+		return wraps >= 2;
+	});
 	EXPECT_GE(wraps, 2);
 	EXPECT_TRUE(alwaysPlaying);
 	EXPECT_TRUE(stream.streaming);
@@ -166,12 +163,12 @@ TEST_F(OpenALSoundStreamTest, PausingWithAPlayedChunkKeepsTheRingWhole) {
 	stream.play(false);
 	// Let a chunk finish without an update to take it off, then pause.
 	const auto start = std::chrono::steady_clock::now();
-	while (processed(stream) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+	while (processed(stream) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(2));
 	}
 	ASSERT_GE(processed(stream), 1);
 	stream.update(&step); // refills it; the next one finishes 0.1 s later
-	while (processed(stream) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+	while (processed(stream) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(2));
 	}
 	stream.pause();

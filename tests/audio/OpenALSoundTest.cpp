@@ -120,8 +120,7 @@ TEST_F(OpenALSoundTest, OnceOrLoopedToTheEnd) {
 	// 2205 frames: 50 ms.
 	OpenAL_SoundSimple once("blip.wav", false, false, "sfx");
 	once.play(false);
-	ASSERT_TRUE(pumpUntil(
-	    once, [&] { return once.source->state == AL_STOPPED; }, 2.0));
+	ASSERT_TRUE(pumpUntil(once, [&] { return once.source->state == AL_STOPPED; }));
 	EXPECT_EQ(once.currentSample, -1);
 
 	OpenAL_SoundSimple looped("blip.wav", false, false, "sfx");

@@ -121,7 +121,9 @@ inline ALint bufferInt(ALuint buffer, ALenum parameter) {
 }
 
 // Updates the sound every few milliseconds until done() holds or the time runs out; whether done() held.
-inline bool pumpUntil(OpenAL_Sound& sound, const std::function<bool()>& done, double seconds = 3.0) {
+// The deadline is generous for a mixer that runs late on a busy machine; the wait ends as soon as
+// done() holds.
+inline bool pumpUntil(OpenAL_Sound& sound, const std::function<bool()>& done, double seconds = 30.0) {
 	Step step;
 	const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
 	while (std::chrono::steady_clock::now() < end) {

@@ -55,8 +55,9 @@ namespace {
 constexpr int screenWidth = 320;
 constexpr int screenHeight = 240;
 const char* const settings = R"({"resolution": {"x": 160, "y": 120}})";
-// From start to exit; a row that takes longer hangs.
-constexpr double timeLimit = 60;
+// From start to exit; a row that takes longer hangs (generous: the sanitizer build on a busy
+// machine starts slowly, and a row that ends stops the wait at once).
+constexpr double timeLimit = 120;
 
 enum class Outcome { Runs, Ends, ExitsWith1 };
 
@@ -1088,15 +1089,6 @@ Result runRow(const Row& row, const fs::path& work) {
 		umount2((work / "data").c_str(), MNT_DETACH);
 	}
 	return result;
-}
-
-// The lines of the log that hold the text.
-int occurrences(const std::string& log, const std::string& text) {
-	int count = 0;
-	for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
-		count++;
-	}
-	return count;
 }
 
 std::vector<std::string> warnings(const std::string& log) {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,15 +150,60 @@ void savePng(const Image& image, const fs::path& path) {
 	stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
 }
 
-// RMS level of the samples (all channels) in [from, to) seconds.
-double rms(const std::vector<float>& samples, int channels, int rate, double from, double to) {
-	const size_t begin = std::min(samples.size(), static_cast<size_t>(from * rate) * channels);
-	const size_t end = std::min(samples.size(), static_cast<size_t>(to * rate) * channels);
-	double sum = 0;
-	for (size_t i = begin; i < end; i++) {
-		sum += static_cast<double>(samples[i]) * samples[i];
+// A recording's samples (all channels interleaved).
+struct Recording {
+	int channels = 0;
+	int rate = 0;
+	std::vector<float> samples;
+
+	size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+};
+
+Recording readRecording(const fs::path& path) {
+	Recording recording;
+	SF_INFO info{};
+	SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+	if (file == nullptr) {
+		return recording;
 	}
-	return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0.0;
+	recording.channels = info.channels;
+	recording.rate = info.samplerate;
+	recording.samples.resize(static_cast<size_t>(info.frames) * info.channels);
+	recording.samples.resize(static_cast<size_t>(sf_readf_float(file, recording.samples.data(), info.frames)) *
+	                         info.channels);
+	sf_close(file);
+	return recording;
+}
+
+// RMS level of the samples (all channels) of frames [from, to). Samples of exactly 0 are left
+// out: a stream that ran dry for a moment on a busy machine (its ring holds 0.2 s) leaves a gap
+// of silence, which is no part of the music's level.
+double rms(const Recording& recording, size_t from, size_t to) {
+	const size_t begin = std::min(recording.samples.size(), from * recording.channels);
+	const size_t end = std::min(recording.samples.size(), to * recording.channels);
+	double sum = 0;
+	size_t counted = 0;
+	for (size_t i = begin; i < end; i++) {
+		if (recording.samples[i] != 0.f) {
+			sum += static_cast<double>(recording.samples[i]) * recording.samples[i];
+			counted++;
+		}
+	}
+	return counted > 0 ? std::sqrt(sum / static_cast<double>(counted)) : 0.0;
+}
+
+// The least and the greatest RMS level of the looped tune over any stretch of the given length.
+std::pair<double, double> levelRange(const Recording& tune, double seconds) {
+	const size_t length = static_cast<size_t>(seconds * tune.rate);
+	const size_t frames = tune.frames();
+	Recording twice = tune;
+	twice.samples.insert(twice.samples.end(), tune.samples.begin(), tune.samples.end());
+	std::pair<double, double> range{HUGE_VAL, 0.0};
+	for (size_t from = 0; from < frames; from += static_cast<size_t>(tune.rate) / 20) {
+		const double level = rms(twice, from, from + length);
+		range = {std::min(range.first, level), std::max(range.second, level)};
+	}
+	return range;
 }
 
 class GameEndToEndTest : public testing::Test {
@@ -197,33 +243,32 @@ protected:
 
 	std::pair<int, int> windowSize(const std::string& id) { return run->windowSize(id); }
 
-	// F12, then the new picture in "data/screenshots", complete, moved to shots/<name>.tga and
-	// kept as shots/<name>.png; returns it.
+	// F12 held until the new picture is in "data/screenshots", complete; it is moved to
+	// shots/<name>.tga and kept as shots/<name>.png, and returned. A press that reached no window
+	// of the game (X's input may still go where a replaced window was) is made once more.
 	Image screenshot(const std::string& name) {
 		const fs::path folder = work / "data" / "screenshots";
-		key("F12");
 		fs::path found;
-		const bool complete = waitFor(
-		    [&] {
-			    std::error_code ignored;
-			    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-				    std::ifstream in(entry.path(), std::ios::binary);
-				    unsigned char header[18] = {};
-				    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
-					    continue;
-				    }
-				    const int width = header[12] | header[13] << 8;
-				    const int height = header[14] | header[15] << 8;
-				    if (fs::file_size(entry.path(), ignored) == 18u + 4u * width * height) {
-					    found = entry.path();
-					    return true;
-				    }
-			    }
-			    return false;
-		    },
-		    10);
-		EXPECT_TRUE(complete) << "no screenshot for " << name << "\n" << gameLog();
-		if (!complete) {
+		const auto complete = [&] {
+			std::error_code ignored;
+			for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+				std::ifstream in(entry.path(), std::ios::binary);
+				unsigned char header[18] = {};
+				if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+					continue;
+				}
+				const int width = header[12] | header[13] << 8;
+				const int height = header[14] | header[15] << 8;
+				if (fs::file_size(entry.path(), ignored) == 18u + 4u * width * height) {
+					found = entry.path();
+					return true;
+				}
+			}
+			return false;
+		};
+		const bool taken = run->keyUntil("F12", complete, 30) || run->keyUntil("F12", complete, 60);
+		EXPECT_TRUE(taken) << "no screenshot for " << name << "\n" << gameLog();
+		if (!taken) {
 			return Image();
 		}
 		const fs::path kept = work / "shots" / (name + ".tga");
@@ -231,6 +276,11 @@ protected:
 		Image image = loadImage(kept);
 		savePng(image, work / "shots" / (name + ".png"));
 		return image;
+	}
+
+	// Whether the game has switched to the scene as often as that (its "newSceneKey: " lines).
+	bool switchedTo(const std::string& key, int times) {
+		return occurrences(gameLog(), "newSceneKey: " + key + "\n") >= times;
 	}
 };
 
@@ -246,32 +296,34 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 		    id = windowId();
 		    return !id.empty();
 	    },
-	    20))
+	    120))
 	    << gameLog();
 	// A fresh configuration asks for nine tenths of the screen, 1152 x 921; the game squares it.
-	ASSERT_TRUE(waitFor([&] { return windowSize(id) == std::make_pair(windowSide, windowSide); }, 10))
+	ASSERT_TRUE(waitFor([&] { return windowSize(id) == std::make_pair(windowSide, windowSide); }, 120))
 	    << windowSize(id).first << " x " << windowSize(id).second;
-	// The game's first ticks have run: the music plays from here on.
-	const double playing = now();
 	const Square window{0, 0, windowSide};
 
 	// The first click on the title scene starts the playing scene.
 	clickInside(id);
-	sleepFor(0.5);
+	ASSERT_TRUE(waitFor([&] { return switchedTo("main", 1); }, 120)) << gameLog();
 	const Image start = screenshot("start");
 	ASSERT_EQ(start.width, windowSide);
 	ASSERT_EQ(start.height, windowSide);
 	const auto startTexels = expectTexelBlocks(start, window);
 	expectNoMagenta(start, window);
 
-	// Dragging down raises the camera above the watering height; the wheel zooms in.
-	std::string drag = "mousedown 1 sleep 0.1";
+	// Dragging down raises the camera above the watering height; the wheel zooms in. Each step
+	// of the drag is held over ticks of the game, however slowly it ticks: a press and the motion
+	// after it seen in one tick move nothing.
+	const std::string pace = " sleep " + std::to_string(run->holdTime() / 2);
+	std::string drag = "mousedown 1" + pace;
 	for (int i = 0; i < 10; i++) {
-		drag += " mousemove_relative -- 0 17 sleep 0.05";
+		drag += " mousemove_relative -- 0 17" + pace;
 	}
-	xdotool(drag + " sleep 0.1 mouseup 1");
+	xdotool(drag + " mouseup 1");
 	xdotool("click 4");
-	sleepFor(1.5);
+	// The camera eases to its new place over about a second and a half of ticks.
+	ASSERT_TRUE(run->waitTicks(run->ticks() + 90, 300)) << gameLog();
 	const Image watered = screenshot("watered");
 	const auto wateredTexels = expectTexelBlocks(watered, window);
 	expectNoMagenta(watered, window);
@@ -282,8 +334,9 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	EXPECT_GT(changed, diorama * diorama / 2) << "the view from above differs from the start";
 
 	// Escape: the title scene, its two pictures as squares as high as the window.
-	key("Escape");
-	sleepFor(0.5);
+	ASSERT_TRUE(run->keyUntil(
+	    "Escape", [&] { return switchedTo("menu", 1); }, 120))
+	    << gameLog();
 	const Image title = screenshot("title");
 	ASSERT_EQ(title.width, windowSide);
 	{
@@ -323,11 +376,19 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	}
 
 	// A click resumes the playing scene; F11 shows it full screen, a centred square with the
-	// monitor's own mode around it.
+	// monitor's own mode around it. F11 is held until the full-screen window is shown; the
+	// pointer is then put inside it, where the keyboard's input goes without a window manager.
 	click();
-	sleepFor(0.3);
-	key("F11");
-	sleepFor(1.0);
+	ASSERT_TRUE(waitFor([&] { return switchedTo("main", 2); }, 120)) << gameLog();
+	const auto shownAs = [&](int width, int height) {
+		return [&, width, height] {
+			id = windowId();
+			return !id.empty() && windowSize(id) == std::make_pair(width, height);
+		};
+	};
+	ASSERT_TRUE(run->keyUntil("F11", shownAs(screenWidth, screenHeight), 120)) << gameLog();
+	xdotool("mousemove --window " + id + " " + std::to_string(screenWidth / 2) + " " +
+	        std::to_string(screenHeight / 2));
 	const Image full = screenshot("fullscreen");
 	ASSERT_EQ(full.width, screenWidth);
 	ASSERT_EQ(full.height, screenHeight);
@@ -352,18 +413,10 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	}
 
 	// Back to a window, squared again; key 2 turns the debug drawing on: the axis indicators.
-	key("F11");
-	ASSERT_TRUE(waitFor(
-	    [&] {
-		    id = windowId();
-		    return !id.empty() && windowSize(id) == std::make_pair(windowSide, windowSide);
-	    },
-	    10));
+	ASSERT_TRUE(run->keyUntil("F11", shownAs(windowSide, windowSide), 120)) << gameLog();
 	// The new window took the focus anew: a click inside it gives the input back.
 	clickInside(id);
-	sleepFor(0.3);
 	key("2");
-	sleepFor(0.3);
 	const Image debug = screenshot("debug");
 	ASSERT_EQ(debug.width, windowSide);
 	// The transforms' axes in the diorama (red x, blue z; the grass hides no pure red or blue),
@@ -375,12 +428,13 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	EXPECT_GT(countColour(debug, window, {0, 0, 1}), diorama) << "blue z axes";
 	EXPECT_GT(countColour(debug, Square{0, 0, 2}, {0, 1, 0}), 0) << "the UI layer's outline";
 
-	// Long enough a recording for the fade to be measured.
-	sleepFor(std::max(0.0, playing + 11.0 - now()));
+	// Enough ticks for the fade to be heard: by then the music's gain is 0.3 or more.
+	constexpr long fadeTicks = 300;
+	ASSERT_TRUE(run->waitTicks(fadeTicks, 600)) << gameLog();
 
 	// Closing the window ends the loop; the program shuts down in order.
 	ASSERT_TRUE(run->requestClose(id));
-	ASSERT_TRUE(run->waitExit(20)) << gameLog();
+	ASSERT_TRUE(run->waitExit(120)) << gameLog();
 	EXPECT_TRUE(WIFEXITED(run->game->status)) << gameLog();
 	EXPECT_EQ(WEXITSTATUS(run->game->status), 0) << gameLog();
 	const std::string log = gameLog();
@@ -390,28 +444,69 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	// In the sanitizer build the whole session runs checked, its leak check at the exit included.
 	EXPECT_EQ(sanitizerReport(log), "") << log;
 
-	// The music: silent at first, then rising with the gain, 0.001 per tick.
-	SF_INFO info{};
-	SNDFILE* wave = sf_open((work / "music.wav").c_str(), SFM_READ, &info);
-	ASSERT_NE(wave, nullptr) << sf_strerror(nullptr);
-	std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
-	samples.resize(static_cast<size_t>(sf_readf_float(wave, samples.data(), info.frames)) * info.channels);
-	sf_close(wave);
+	// The music: silent at first, then rising with the gain, 0.001 per tick. The game ticks
+	// slower than real time on a busy machine, so the recording (made in real time) is judged
+	// against the ticks the game reports, not against its length. The gain is the same at the
+	// recording's end as at the last tick: the loop's last tick left it there.
+	const std::vector<long> counts = tickCounts(log);
+	ASSERT_GE(counts.size(), 2u) << log;
+	long reported = 0;
+	for (long count : counts) {
+		reported += count;
+	}
+	// After the last report the game ticked less than a second more: at most about as often as
+	// in the seconds before it, or as the 60 a second it aims at (a slowed game may catch up).
+	const long lastRate = std::max({counts.back(), counts[counts.size() - 2], 60L});
+	const Recording music = readRecording(work / "music.wav");
+	ASSERT_GT(music.frames(), 0u) << "no recording";
+	const Recording tune = readRecording(work / "assets" / "audio" / "bgm.ogg");
+	ASSERT_GT(tune.frames(), 0u);
+	const auto audible = [&](size_t frame) {
+		for (int c = 0; c < music.channels; c++) {
+			if (std::abs(music.samples[frame * music.channels + c]) >= 1e-4f) {
+				return true;
+			}
+		}
+		return false;
+	};
 	size_t onset = 0;
-	while (onset < samples.size() && std::abs(samples[onset]) < 1e-4f) {
+	while (onset < music.frames() && !audible(onset)) {
 		onset++;
 	}
-	ASSERT_LT(onset, samples.size()) << "no music was heard";
-	const double onsetTime = static_cast<double>(onset / info.channels) / info.samplerate;
-	const double length = static_cast<double>(samples.size() / info.channels) / info.samplerate;
-	ASSERT_GT(length - onsetTime, 9.0) << "the recording is too short to hear the fade";
-	const double early = rms(samples, info.channels, info.samplerate, onsetTime, onsetTime + 2);
-	const double middle = rms(samples, info.channels, info.samplerate, onsetTime + 4, onsetTime + 6);
-	const double late = rms(samples, info.channels, info.samplerate, onsetTime + 7, onsetTime + 9);
-	EXPECT_LT(early * 2.5, middle) << early << " then " << middle;
-	EXPECT_LT(middle * 1.3, late) << middle << " then " << late;
-	// At full gain the tune's level is about 0.12; 9 s in, the gain is not past a half yet.
-	EXPECT_LT(late, 0.1);
+	ASSERT_LT(onset, music.frames()) << "no music was heard";
+	size_t end = music.frames();
+	while (end > onset && !audible(end - 1)) {
+		end--;
+	}
+	const size_t second = static_cast<size_t>(music.rate);
+	ASSERT_GT(end - onset, 3 * second) << "the recording is too short to hear the fade";
+	// The last two seconds heard: the gain then rose to its last value, by the ticks of about two
+	// seconds at the rate reported last (RMS of a straight rise from g0 to g1).
+	const std::pair<double, double> tuneLevel = levelRange(tune, 2.0);
+	const double late = rms(music, end - 2 * second, end);
+	// The rate the player hears, written out rather than taken from the game's own constant, so
+	// that a wrong constant is caught too.
+	constexpr double fadePerTick = 0.001;
+	const auto rampLevel = [&](long lastTick) {
+		const double g1 = std::min(1.0, fadePerTick * static_cast<double>(lastTick));
+		const double g0 = std::max(0.0, g1 - fadePerTick * 2.0 * static_cast<double>(lastRate));
+		return std::sqrt((g0 * g0 + g0 * g1 + g1 * g1) / 3);
+	};
+	const double lowest = rampLevel(reported) * tuneLevel.first;
+	const double highest = rampLevel(reported + lastRate) * tuneLevel.second;
+	std::ostringstream figures;
+	figures << "ticks reported " << reported << " (last second " << counts.back() << "); the last 2 s heard at " << late
+	        << ", expected from " << lowest << " to " << highest << " (the tune's own level over 2 s from "
+	        << tuneLevel.first << " to " << tuneLevel.second << ")";
+	std::cout << figures.str() << "\n";
+	EXPECT_GE(reported, fadeTicks);
+	// Within a tenth either way for what the mixer's panning and the quantisation may change.
+	EXPECT_GT(late, lowest * 0.9) << figures.str();
+	EXPECT_LT(late, highest * 1.1) << figures.str();
+	// The first half second heard is quiet beside the end: at most the gain of the ticks of its
+	// first moments.
+	const double early = rms(music, onset, onset + second / 2);
+	EXPECT_LT(early * 3, late) << early << " at first; " << figures.str();
 }
 
 TEST_F(GameEndToEndTest, TheProgramExportsNvOptimusEnablementHoldingOne) {

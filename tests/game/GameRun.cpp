@@ -2,6 +2,7 @@
 
 #include "XWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,32 @@ bool waitFor(const std::function<bool()>& condition, double seconds) {
 		sleepFor(0.02);
 	}
 	return condition();
+}
+
+std::vector<long> tickCounts(const std::string& log) {
+	std::vector<long> counts;
+	const std::string mark = "FPS\n";
+	for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+		const size_t line = log.rfind('\n', at);
+		const size_t start = line == std::string::npos ? 0 : line + 1;
+		const std::string prefix = "[info] ";
+		if (log.compare(start, prefix.size(), prefix) != 0) {
+			continue;
+		}
+		const std::string digits = log.substr(start + prefix.size(), at - start - prefix.size());
+		if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
+			counts.push_back(std::stol(digits));
+		}
+	}
+	return counts;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+	int count = 0;
+	for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+		count++;
+	}
+	return count;
 }
 
 std::string readText(const fs::path& path) {
@@ -99,6 +126,18 @@ std::string GameRun::log() const {
 	return readText(work / "game.log");
 }
 
+long GameRun::ticks() const {
+	long sum = 0;
+	for (long count : tickCounts(log())) {
+		sum += count;
+	}
+	return sum;
+}
+
+bool GameRun::waitTicks(long count, double seconds) const {
+	return waitFor([&] { return ticks() >= count; }, seconds);
+}
+
 bool GameRun::waitExit(double seconds) {
 	return game && game->waitExit(seconds);
 }
@@ -124,12 +163,27 @@ bool GameRun::requestClose(const std::string& id) const {
 	return xwindow::requestClose(display->name, id);
 }
 
+double GameRun::holdTime() const {
+	const std::vector<long> counts = tickCounts(log());
+	// Before its first report the game is taken to tick slowly; at most a few seconds.
+	const double tick = counts.empty() ? 0.5 : 1.0 / static_cast<double>(std::max(counts.back(), 1L));
+	return std::clamp(3 * tick, hold, 5.0);
+}
+
 bool GameRun::key(const std::string& name) const {
-	return xdotool("keydown " + name + " sleep " + std::to_string(hold) + " keyup " + name);
+	return xdotool("keydown " + name + " sleep " + std::to_string(holdTime()) + " keyup " + name);
+}
+
+bool GameRun::keyUntil(const std::string& name, const std::function<bool()>& condition, double seconds) const {
+	if (!xdotool("keydown " + name)) {
+		return false;
+	}
+	const bool held = waitFor(condition, seconds);
+	return xdotool("keyup " + name) && held;
 }
 
 bool GameRun::click() const {
-	return xdotool("mousedown 1 sleep " + std::to_string(hold) + " mouseup 1");
+	return xdotool("mousedown 1 sleep " + std::to_string(holdTime()) + " mouseup 1");
 }
 
 bool GameRun::clickAt(const std::string& id, int x, int y) const {

@@ -20,8 +20,15 @@ namespace gamerun {
 // Seconds of a steady clock.
 double now();
 void sleepFor(double seconds);
-// Polls the condition every 20 ms; whether it held within the time.
+// Polls the condition every 20 ms; whether it held within the time. Deadlines are generous (the
+// sanitizer build beside a busy suite may draw a few frames a second): a wait ends as soon as
+// the condition holds, so a fast machine stays fast.
 bool waitFor(const std::function<bool()>& condition, double seconds);
+// The tick counts of the game's once-a-second lines ("[info] 57FPS"), in order. Each counts the
+// ticks since the one before, so their sum is the ticks run up to the last one.
+std::vector<long> tickCounts(const std::string& log);
+// How often a text occurs in another (a log line: how often it was logged).
+int occurrences(const std::string& text, const std::string& part);
 // The whole file, or empty.
 std::string readText(const std::filesystem::path& path);
 // The standard output of a shell command.
@@ -48,6 +55,10 @@ public:
 	// given niceness (0: the test's own priority).
 	void start(const std::vector<std::string>& environment = {}, int niceness = 0);
 	std::string log() const;
+	// The ticks the game has reported so far (the sum of its once-a-second lines).
+	long ticks() const;
+	// Waits until the game has reported at least that many ticks; whether it did in time.
+	bool waitTicks(long count, double seconds) const;
 	// True once the program has exited, waiting at most the given time.
 	bool waitExit(double seconds);
 	// Its process id, or -1.
@@ -63,8 +74,15 @@ public:
 	// Held for some ticks, as a person presses (also when a slow machine draws few frames): a
 	// press and its release within one tick count as a release only.
 	bool key(const std::string& name) const;
-	// How long key() and click() hold, in seconds: longer for a game that draws slowly.
+	// The key held down until the condition holds (what the press does: a log line, a file, a
+	// window), at most the given time; whether it held. One press only, however slowly the game
+	// ticks; X's repeats of a held key are not presses to the game.
+	bool keyUntil(const std::string& name, const std::function<bool()>& condition, double seconds) const;
+	// The least time key() and click() hold, in seconds. They hold longer for a game that ticks
+	// slowly: three of its ticks at the rate it last reported.
 	double hold = 0.25;
+	double holdTime() const;
+	// Pressed, held for holdTime(), released.
 	bool click() const;
 	// The pointer to the window's point (x, y from its top left), then a click there.
 	bool clickAt(const std::string& id, int x, int y) const;

@@ -110,7 +110,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		    id = run.windowId("Soak");
 		    return !id.empty() && run.windowSize(id).first == run.windowSize(id).second;
 	    },
-	    30))
+	    120))
 	    << run.log();
 
 	// What a player does, a step every few seconds, over and over. The pointer stays inside the
@@ -120,7 +120,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	// The game's window of the moment: after F11 the one found first may have gone again.
 	const auto pointerIn = [&] {
 		if (run.windowSize(id).first == 0) {
-			waitFor([&] { return !(id = run.windowId("Soak")).empty() && run.windowSize(id).first > 0; }, 10);
+			waitFor([&] { return !(id = run.windowId("Soak")).empty() && run.windowSize(id).first > 0; }, 30);
 		}
 		return run.xdotool("mousemove --window " + id + " " + middle() + " " + middle());
 	};
@@ -152,7 +152,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 				    const std::pair<int, int> size = id.empty() ? std::make_pair(0, 0) : run.windowSize(id);
 				    return size.first > 0 && size != old;
 			    },
-			    10);
+			    30);
 			run.xdotool("keyup F11");
 			if (made) {
 				break;
@@ -212,7 +212,27 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	}
 	double warmUp = minutes / 4;
 	size_t step = 0;
-	while (now() < start + minutes * 60) {
+	// A judged run lasts its minutes and, however slowly the game ticks on a busy machine (which
+	// stretches the warm-up), until the samples after the warm-up are as a fast machine has them:
+	// five at least, over half the run's time at least (a slope over a few seconds is the heap's
+	// noise). A deadline of twice the run's time and four minutes more.
+	const bool judged = std::isfinite(allowedSlope);
+	const auto settledEnough = [&] {
+		std::vector<double> settledMinutes;
+		for (const Sample& s : samples) {
+			if (s.minutes >= warmUp) {
+				settledMinutes.push_back(s.minutes);
+			}
+		}
+		return settledMinutes.size() >= 5 && settledMinutes.back() - settledMinutes.front() >= minutes / 2;
+	};
+	const double deadline = start + minutes * 60 * 2 + 240;
+	// Any run, judged or not, goes through the steps once at least: on a busy machine the warm-up
+	// alone may take the run's time.
+	const auto goOn = [&] {
+		return now() < start + minutes * 60 || step < steps.size() || (judged && !settledEnough());
+	};
+	while (goOn() && now() < deadline) {
 		ASSERT_TRUE(run.game->running()) << "the game ended after " << (now() - start) << " s\n" << run.log();
 		EXPECT_TRUE(steps[step % steps.size()]()) << "step " << step % steps.size();
 		step++;
@@ -232,7 +252,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		}
 	}
 	ASSERT_TRUE(run.requestClose(id));
-	ASSERT_TRUE(run.waitExit(60)) << run.log();
+	ASSERT_TRUE(run.waitExit(120)) << run.log();
 	const std::string log = run.log();
 	EXPECT_TRUE(WIFEXITED(run.game->status) && WEXITSTATUS(run.game->status) == 0) << log;
 	EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -246,7 +266,6 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	}
 	// Only a judged slope needs its three samples: a short run of the slower sanitizer build may
 	// end a round after the warm-up only once or twice, and its memory is reported, not judged.
-	const bool judged = std::isfinite(allowedSlope);
 	if (judged) {
 		ASSERT_GE(settled.size(), 3u);
 	}

@@ -1,5 +1,6 @@
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
+#include "render/GLStateRecord.h"
 #include "render/MeshFactory.h"
 #include "render/QuadMesh.h"
 #include "render/RenderTestKit.h"
@@ -380,6 +381,46 @@ TEST_F(MeshGLTest, DestroyingAMeshWhoseVertexArrayWentReleasesNoTexture) {
 	EXPECT_EQ(texture->referenceCount, 2);
 	texture->referenceCount = 1;
 	texture->release();
+}
+
+TEST_F(MeshGLTest, AMeshUnloadedOrDeletedInAPassWhileItsVertexArrayIsBoundLeavesTheRecordNamingNoDeadArray) {
+	// In the middle of a frame a mesh goes (unloaded, or deleted with its node) while its vertex
+	// array is the one the state record takes as bound. GL binds 0 when it deletes a bound array;
+	// a record left naming the dead array would have the next draw bind that name back.
+	struct Row {
+		const char* name;
+		std::function<void(std::unique_ptr<TriMesh>&)> leave;
+	} rows[] = {
+	    {"unload", [](std::unique_ptr<TriMesh>& m) { m->unload(); }},
+	    {"delete", [](std::unique_ptr<TriMesh>& m) { m.reset(); }},
+	};
+	for (const Row& row : rows) {
+		SCOPED_TRACE(row.name);
+		std::unique_ptr<TriMesh> going(makeTriangle(1.f, 0.f, 0.f));
+		std::unique_ptr<TriMesh> staying(makeTriangle(0.f, 0.f, 1.f));
+		going->configureDefaultVertexAttributes(shader);
+		staying->configureDefaultVertexAttributes(shader);
+		glClearColor(0.f, 0.f, 0.f, 1.f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		{
+			GLStateRecord::Pass pass;
+			going->render(&stack, &options);
+			const GLuint dead = going->vaoId;
+			GLStateRecord::bindVertexArray(dead);
+			ASSERT_EQ(GLStateRecord::vertexArray(), dead);
+
+			row.leave(going);
+			ASSERT_FALSE(glIsVertexArray(dead));
+			EXPECT_EQ(getInt(GL_VERTEX_ARRAY_BINDING), 0);
+			EXPECT_EQ(GLStateRecord::vertexArray(), 0u) << "the record still names the deleted array " << dead;
+
+			// The next draw binds its own array, then puts back what it found bound: 0.
+			staying->render(&stack, &options);
+			EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+			EXPECT_EQ(getInt(GL_VERTEX_ARRAY_BINDING), 0);
+		}
+		EXPECT_EQ(readPixel(10, 10), (Pixel{0, 0, 255}));
+	}
 }
 
 TEST_F(MeshGLTest, SetNormalAndSetUVRefuseAVertexThatDoesNotExist) {
