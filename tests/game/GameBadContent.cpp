@@ -310,8 +310,6 @@ const std::string menuUndecoded = "Texture \"assets/textures/menu.png\" could no
 
 // ---- Rows that act on the running game or on its data folder.
 
-int occurrences(const std::string& log, const std::string& text);
-
 // Presses F12 for long enough that a slow frame sees it, then waits for the picture to be saved or
 // refused, or for the game to end.
 void screenshot(GameRun& run) {

@@ -243,7 +243,7 @@ protected:
 
 	std::pair<int, int> windowSize(const std::string& id) { return run->windowSize(id); }
 
-	// F12 held until the new picture is in "data/screenshots", complete; it is moved to
+	// F12 held until the new picture is in "data/screenshots" under its name, complete; it is moved to
 	// shots/<name>.tga and kept as shots/<name>.png, and returned. A press that reached no window
 	// of the game (X's input may still go where a replaced window was) is made once more.
 	Image screenshot(const std::string& name) {
@@ -252,6 +252,10 @@ protected:
 		const auto complete = [&] {
 			std::error_code ignored;
 			for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+				// The game writes beside the final name and renames: a picture is whole once it has it.
+				if (entry.path().extension() != ".tga") {
+					continue;
+				}
 				std::ifstream in(entry.path(), std::ios::binary);
 				unsigned char header[18] = {};
 				if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
