@@ -2,9 +2,9 @@
 // wheel, the camera and debug keys, screenshots, Escape, full screen and back), its resident
 // memory sampled at even intervals: after a warm-up it stays flat. The test command runs it for a
 // minute, with the game at the lowest priority; scripts/soak.sh for half an hour
-// (VESK_SOAK_MINUTES). It writes its samples and the slope to "soak.txt" in its folder. In the
-// sanitizer build the leak check at its exit runs too.
-// Needs Xvfb and xdotool.
+// (VESK_SOAK_MINUTES). Memory is judged against the game's own progress: minutes of play are its
+// ticks at its 60 a second, however slowly a busy machine lets it tick. It writes its samples and the slope to
+// "soak.txt" in its folder. In the sanitizer build the leak check at its exit runs too. Needs Xvfb and xdotool.
 
 #include "GameRun.h"
 #include "support/ResidentMemory.h"
@@ -44,9 +44,12 @@ double settingOr(const char* name, double fallback) {
 }
 
 struct Sample {
+	// Minutes of play: the ticks the game has reported, at 60 a second.
 	double minutes;
 	long kib;
 };
+
+constexpr double ticksPerMinute = 60 * 60;
 
 // Slope of the samples in KiB per minute, as the median of the slopes between every two of them
 // (0 for fewer than two): a leak raises them all, while one step of the heap (a cache made once,
@@ -83,8 +86,8 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	const bool shortRun = minutes < 5;
 	// A short run's steps follow each other faster.
 	const double pause = shortRun ? 0.3 : 2.5;
-	// Growth allowed after the warm-up, in KiB per minute: a short run tells only a fast leak (a
-	// kilobyte a tick is 3.5 MiB a minute) from the allocator's noise. Under the address
+	// Growth allowed after the warm-up, in KiB per minute of play: a short run tells only a fast
+	// leak (a kilobyte a tick is 3.5 MiB a minute) from the allocator's noise. Under the address
 	// sanitizer the heap holds freed blocks back for a while: the slope is only reported there.
 	const double allowedSlope = settingOr("VESK_SOAK_MAX_SLOPE", sanitizedBuild ? HUGE_VAL : shortRun ? 2048 : 256);
 
@@ -204,7 +207,8 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	double nextSample = start + 60;
 	// The window lost and regained the focus as it was shown: a click inside gives the input back.
 	EXPECT_TRUE(pointerIn() && run.click());
-	// The warm-up: the first quarter, and at least eight windows of a full screen or back and a
+	const auto played = [&] { return static_cast<double>(run.ticks()) / ticksPerMinute; };
+	// The warm-up: the first quarter of play, and at least eight windows of a full screen or back and a
 	// round of the steps. Each of the first few windows leaves the heap larger (by 14 MiB over the
 	// first eight here), later ones hardly; the playing scene and Mesa's caches are made.
 	for (int i = 0; i < 8; i++) {
@@ -214,8 +218,10 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	size_t step = 0;
 	// A judged run lasts its minutes and, however slowly the game ticks on a busy machine (which
 	// stretches the warm-up), until the samples after the warm-up are as a fast machine has them:
-	// five at least, over half the run's time at least (a slope over a few seconds is the heap's
-	// noise). A deadline of twice the run's time and four minutes more.
+	// five at least, over half the run's minutes of play and one minute at least. The heap moves
+	// in steps of about a MiB now and then (more often on a busy machine): one in the middle of
+	// half a minute reads as 2.8 MiB a minute, in the middle of a minute as 1.4. A deadline of
+	// three times the run's time and four minutes more.
 	const bool judged = std::isfinite(allowedSlope);
 	const auto settledEnough = [&] {
 		std::vector<double> settledMinutes;
@@ -224,9 +230,10 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 				settledMinutes.push_back(s.minutes);
 			}
 		}
-		return settledMinutes.size() >= 5 && settledMinutes.back() - settledMinutes.front() >= minutes / 2;
+		return settledMinutes.size() >= 5 &&
+		       settledMinutes.back() - settledMinutes.front() >= std::max(minutes / 2, 1.0);
 	};
-	const double deadline = start + minutes * 60 * 2 + 240;
+	const double deadline = start + minutes * 60 * 3 + 240;
 	// Any run, judged or not, goes through the steps once at least: on a busy machine the warm-up
 	// alone may take the run's time.
 	const auto goOn = [&] {
@@ -240,7 +247,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 		if (step % steps.size() != 0) {
 			continue;
 		}
-		const double minute = (now() - start) / 60;
+		const double minute = played();
 		if (step == steps.size()) {
 			warmUp = std::max(warmUp, minute);
 		}
@@ -271,11 +278,12 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	}
 	const double growth = slope(settled);
 	std::ostringstream figures;
-	figures << "minutes " << minutes << ", input steps " << step << ", samples (minute, resident KiB):";
+	figures << "minutes " << minutes << ", input steps " << step << ", wall-clock minutes " << (now() - start) / 60
+	        << ", samples (minute of play, resident KiB):";
 	for (const Sample& s : samples) {
 		figures << " " << s.minutes << " " << s.kib << ";";
 	}
-	figures << "\nslope after the warm-up (" << warmUp << " minutes): " << growth << " KiB per minute";
+	figures << "\nslope after the warm-up (" << warmUp << " minutes of play): " << growth << " KiB per minute of play";
 	figures << "\nF11 pressed again after it reached no window: " << pressedAgain << "\n";
 	std::ofstream(work / "soak.txt") << figures.str();
 	std::cout << figures.str();
