@@ -1,7 +1,7 @@
 // The real program left running with a player's input every few seconds (clicks, drags, the
 // wheel, the camera and debug keys, screenshots, Escape, full screen and back), its resident
 // memory sampled at even intervals: after a warm-up it stays flat. The test command runs it for a
-// minute, with the game at the lowest priority; scripts/soak.sh for half an hour
+// minute and a quarter of play, with the game at the lowest priority; scripts/soak.sh for half an hour
 // (VESK_SOAK_MINUTES). Memory is judged against the game's own progress: minutes of play are its
 // ticks at its 60 a second, however slowly a busy machine lets it tick. It writes its samples and the slope to
 // "soak.txt" in its folder. In the sanitizer build the leak check at its exit runs too. Needs Xvfb and xdotool.
