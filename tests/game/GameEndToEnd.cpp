@@ -437,8 +437,7 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	ASSERT_TRUE(run->waitTicks(fadeTicks, 600)) << gameLog();
 
 	// Closing the window ends the loop; the program shuts down in order.
-	ASSERT_TRUE(run->requestClose(id));
-	ASSERT_TRUE(run->waitExit(120)) << gameLog();
+	ASSERT_TRUE(run->closeAndWait("Untitled", 120)) << gameLog();
 	EXPECT_TRUE(WIFEXITED(run->game->status)) << gameLog();
 	EXPECT_EQ(WEXITSTATUS(run->game->status), 0) << gameLog();
 	const std::string log = gameLog();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -150,9 +151,19 @@ bool GameRun::xdotool(const std::string& arguments) const {
 	return std::system(("DISPLAY=" + display->name + " xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::vector<std::string> GameRun::windowIds(const std::string& title) const {
+	std::istringstream found(
+	    commandOutput("DISPLAY=" + display->name + " xdotool search --name '^" + title + "$' 2>/dev/null"));
+	std::vector<std::string> ids;
+	for (std::string id; std::getline(found, id);) {
+		ids.push_back(id);
+	}
+	return ids;
+}
+
 std::string GameRun::windowId(const std::string& title) const {
-	std::string id = commandOutput("DISPLAY=" + display->name + " xdotool search --name '^" + title + "$' 2>/dev/null");
-	return id.substr(0, id.find('\n'));
+	const std::vector<std::string> ids = windowIds(title);
+	return ids.empty() ? std::string() : ids.front();
 }
 
 std::pair<int, int> GameRun::windowSize(const std::string& id) const {
@@ -161,6 +172,19 @@ std::pair<int, int> GameRun::windowSize(const std::string& id) const {
 
 bool GameRun::requestClose(const std::string& id) const {
 	return xwindow::requestClose(display->name, id);
+}
+
+bool GameRun::closeAndWait(const std::string& title, double seconds) {
+	const double deadline = now() + seconds;
+	do {
+		for (const std::string& id : windowIds(title)) {
+			requestClose(id);
+		}
+		if (waitExit(std::min(5.0, std::max(0.0, deadline - now())))) {
+			return true;
+		}
+	} while (now() < deadline);
+	return false;
 }
 
 double GameRun::holdTime() const {

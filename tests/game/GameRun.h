@@ -66,11 +66,17 @@ public:
 
 	// xdotool with the arguments on this run's display; whether it succeeded.
 	bool xdotool(const std::string& arguments) const;
-	// The id of the first window with the title, or empty.
+	// The ids of the windows with the title, and the first of them (or empty).
+	std::vector<std::string> windowIds(const std::string& title) const;
 	std::string windowId(const std::string& title) const;
 	std::pair<int, int> windowSize(const std::string& id) const;
 	// Asks the window to close, as a window manager's close button does.
 	bool requestClose(const std::string& id) const;
+	// Asks every window with the title to close until the program has exited, at most the given
+	// time; whether it exited. A window found as full screen was replaced by another may be gone
+	// by the time the request arrives, which X does not tell: the request goes again, to the
+	// windows of the moment, every few seconds while the program runs.
+	bool closeAndWait(const std::string& title, double seconds);
 	// Held for some ticks, as a person presses (also when a slow machine draws few frames): a
 	// press and its release within one tick count as a release only.
 	bool key(const std::string& name) const;

@@ -258,8 +258,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 			}
 		}
 	}
-	ASSERT_TRUE(run.requestClose(id));
-	ASSERT_TRUE(run.waitExit(120)) << run.log();
+	ASSERT_TRUE(run.closeAndWait("Soak", 120)) << run.log();
 	const std::string log = run.log();
 	EXPECT_TRUE(WIFEXITED(run.game->status) && WEXITSTATUS(run.game->status) == 0) << log;
 	EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
