@@ -64,18 +64,23 @@ void Configuration::load(const std::string& path) {
 		if (written != FileWrite::Written) {
 			Log::warn("\"" + path + "\": the default settings cannot be written: " + reason);
 		}
-		if (written == FileWrite::NotWritten) {
-			// Begun but not finished (a full disk): nothing is left under the name, and the game runs
-			// on the defaults; the next start tries again.
+		if (written == FileWrite::NotCreated) {
+			// The error a file that cannot be created gets, without creating one: an empty file
+			// under the name would end every later start on the parse error.
+			Log::error("File \"" + path + "\" could not be created.");
+		}
+		if (written != FileWrite::Written) {
+			// Nothing is left under the name, and the game runs on the defaults (the error above
+			// ends it when errors do); the next start tries again.
 			useDefaults(path);
 			return;
 		}
-		// Reports a file that could not be created (it is there if the defaults were written); the
-		// read below then reports that it cannot be opened, and the defaults stand.
-		createFileIfMissing(path);
 	} else if (isSpecialFile(path)) {
-		// Opening a named pipe would wait for a writer for ever; a folder holds no settings.
-		Log::error("\"" + path + "\" is not a regular file; it is left alone and the default settings are used.");
+		// Opening a named pipe would wait for a writer for ever; a folder holds no settings. Each
+		// message is true where it is written: the error ends the program when errors do, and the
+		// defaults are said to be used only when it goes on.
+		Log::error("\"" + path + "\" is not a regular file and is left alone.");
+		Log::warn("\"" + path + "\": the default settings are used.");
 		useDefaults(path);
 		return;
 	}

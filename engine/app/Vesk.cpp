@@ -4,6 +4,7 @@
 #include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Sound.h"
 #include "content/Scenario.h"
+#include "core/FileUtils.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/Mouse.h"
@@ -19,6 +20,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +49,10 @@ void createDataFolders() {
 		// A folder that exists already, or cannot be made, is passed over.
 		std::error_code ignored;
 		std::filesystem::create_directory(folder, ignored);
+		// The settings, screenshots and saved pictures are written whole beside their final name;
+		// a copy killed during such a write leaves its part, which nothing else would remove (a
+		// screenshot's is megabytes).
+		removeLeftoverParts(folder);
 	}
 }
 
@@ -164,6 +170,9 @@ void initOVR() {
 }
 
 void initialize() {
+	// Past a file-size limit (ulimit -f) a write fails with "File too large" and is reported like
+	// any other, where the signal would end the game at once and leave its part file behind.
+	std::signal(SIGXFSZ, SIG_IGN);
 	resetTickState();
 	createDataFolders();
 	Configuration.load(configPath);
@@ -301,9 +310,14 @@ GLFWwindow* initWindow() {
 	return created;
 }
 
-void windowSizeCallback(GLFWwindow* target, int width, int height) {
+void windowSizeCallback(GLFWwindow* target, int, int) {
 	// Held as soon as the resize is seen, in the tick's event poll: the driver takes the window's
-	// new size at the first drawing after that, which may come before the game's own draw.
+	// new size at the first drawing after that, which may come before the game's own draw. The
+	// size is the window's as it is now, not the one the event carried: events queue up, and one
+	// already replaced by a later resize must not make a small window large again.
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(target, &width, &height);
 	holdWindowSize(target, width, height);
 }
 

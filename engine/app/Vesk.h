@@ -80,7 +80,8 @@ void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 void cursorPositionCallback(GLFWwindow* window, double x, double y);
 // The wheel's vertical offset replaces Mouse's scrollDelta.
 void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
-// Holds a window resized past what the driver draws (holdWindowSize).
+// Holds a window resized past what the driver draws (holdWindowSize), at the size the window has
+// when the event is handled, not the one it carries.
 void windowSizeCallback(GLFWwindow* window, int width, int height);
 // Focus lost: input goes inactive (cursor released, input callbacks removed, held keys and buttons
 // forgotten). Focus gained: the next click inside the window makes it active again.

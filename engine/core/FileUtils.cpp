@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -99,6 +100,38 @@ std::string creationProblem(const std::string& path, int openError) {
 	return std::strerror(openError);
 }
 
+// How many taken part names a write passes over before it gives up: only a folder filled with
+// part files by hand holds so many under one process id.
+constexpr int maxPartTries = 10000;
+
+// The process id in the name of a part file ("<name>.<id>-<number>.part"), or -1 for another name.
+long partFileProcess(const std::string& name) {
+	const std::string suffix = ".part";
+	if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+		return -1;
+	}
+	const std::string stem = name.substr(0, name.size() - suffix.size());
+	const size_t dot = stem.rfind('.');
+	const size_t dash = stem.rfind('-');
+	if (dot == std::string::npos || dash == std::string::npos || dash < dot + 2 || dash + 1 == stem.size()) {
+		return -1;
+	}
+	const std::string id = stem.substr(dot + 1, dash - dot - 1);
+	const std::string number = stem.substr(dash + 1);
+	const auto digits = [](const std::string& text) {
+		return text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+	};
+	if (!digits(id) || number.find_first_not_of("0123456789") != std::string::npos) {
+		return -1;
+	}
+	return std::stol(id);
+}
+
+// Whether a process of that id runs (one of another user's, which may not be signalled, counts).
+bool processRuns(long id) {
+	return id > 0 && (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+}
+
 // The file being written, through a buffer (the image writer hands over a few bytes at a time):
 // the first failure is kept, and later writes are not tried.
 struct PartFile {
@@ -146,15 +179,20 @@ FileWrite writeFileWhole(const std::string& path, const std::function<bool(const
                          std::string& reason) {
 	// A name of its own for every writer, so two processes (or threads) writing the same file at
 	// once never share a half-written one; the last rename wins, and either result is whole.
+	// A name can be taken already: a process killed during its write leaves its part, and a later
+	// process may get the same id (in a container the game often runs under the same small id).
+	// Such a file is another's; the next number is tried, never the file removed.
 	static std::atomic<unsigned> counter{0};
-	const std::string part =
-	    path + "." + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(counter++) + ".part";
-
+	const std::string prefix = path + "." + std::to_string(static_cast<long>(getpid())) + "-";
+	std::string part;
 	PartFile file;
-	file.descriptor = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-	if (file.descriptor < 0) {
-		reason = creationProblem(path, errno);
-		return FileWrite::NotCreated;
+	for (int tries = 0; file.descriptor < 0; tries++) {
+		part = prefix + std::to_string(counter++) + ".part";
+		file.descriptor = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+		if (file.descriptor < 0 && (errno != EEXIST || tries == maxPartTries)) {
+			reason = creationProblem(path, errno);
+			return FileWrite::NotCreated;
+		}
 	}
 	file.buffer.reserve(PartFile::bufferSize);
 	const bool produced = produce([&file](const void* bytes, std::size_t size) { file.write(bytes, size); });
@@ -176,4 +214,29 @@ FileWrite writeFileWhole(const std::string& path, const std::function<bool(const
 		return FileWrite::NotWritten;
 	}
 	return FileWrite::Written;
+}
+
+int removeLeftoverParts(const std::string& folder) {
+	namespace fs = std::filesystem;
+	std::error_code error;
+	fs::directory_iterator entries(folder, error);
+	if (error) {
+		return 0;
+	}
+	const long self = static_cast<long>(getpid());
+	int removed = 0;
+	for (const fs::directory_entry& entry : entries) {
+		const std::string name = entry.path().filename().string();
+		const long writer = partFileProcess(name);
+		// Only a regular file: a folder or a link of that name is no part of ours.
+		if (writer < 0 || !entry.is_regular_file(error) || entry.is_symlink(error) ||
+		    (writer != self && processRuns(writer))) {
+			continue;
+		}
+		if (fs::remove(entry.path(), error)) {
+			removed++;
+			Log::info("File \"" + entry.path().string() + "\", left by a write that did not finish, removed.");
+		}
+	}
+	return removed;
 }

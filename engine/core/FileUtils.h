@@ -36,5 +36,13 @@ using WriteBytes = std::function<void(const void* bytes, std::size_t size)>;
 // never sees half of it and a program killed during the write leaves no half file under the name.
 // When produce returns false, or anything fails, the new file is removed, whatever was at path
 // stays as it was, and reason tells why (the system's reason, or what is wrong with the folder).
+// The file gets the mode of any file the program makes (0666 less the umask). The new file is
+// named "<path>.<process id>-<number>.part"; a name taken already (by a file another process left)
+// is passed over for the next number.
 FileWrite writeFileWhole(const std::string& path, const std::function<bool(const WriteBytes&)>& produce,
                          std::string& reason);
+// Removes the part files that writeFileWhole left in the folder when its process was killed
+// during a write, those whose process no longer runs, and logs each; a running process's are left
+// alone. Meant for start-up, before this process writes anything: a part under this process's own
+// id was then left by an earlier one that had the same id. The number removed.
+int removeLeftoverParts(const std::string& folder);

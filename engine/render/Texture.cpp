@@ -258,13 +258,15 @@ void Texture::bufferData() {
 bool Texture::saveImageData(const std::string& filename, bool rowsBottomUp) {
 	const std::string path = "data/images/" + filename;
 	bool saved = false;
+	std::string reason = data == nullptr || numBytes <= 0
+	                         ? "there are no pixels to save"
+	                         : "a picture has 1 to 4 channels, not " + std::to_string(channels);
 	if (data != nullptr && numBytes > 0 && channels >= 1 && channels <= 4) {
 		// Plain TGA, written through a callback so that every write is checked (the library's file
 		// writer only tells whether the file opened), and whole or not at all: a full disk or a
 		// game ended during the write leaves no half picture under the name. The writer emits the
 		// last row of memory first (the file's bottom row); its flip switch is process-wide, so it
 		// is set for this call only and put back afterwards.
-		std::string reason;
 		saved = writeFileWhole(
 		            path,
 		            [&](const WriteBytes& out) {
@@ -284,6 +286,8 @@ bool Texture::saveImageData(const std::string& filename, bool rowsBottomUp) {
 	if (saved) {
 		Log::info("Texture \"" + path + "\" saved");
 	} else {
+		// The reason on a line of its own, before the error that may end the program.
+		Log::warn("Texture \"" + path + "\" cannot be written: " + reason);
 		Log::error("Texture \"" + path + "\" not saved");
 	}
 	return saved;

@@ -2,10 +2,12 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/PartFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -65,8 +67,15 @@ TEST(ConfigurationTest, MissingFileIsWrittenWithDefaultsAndReadBack) {
 	std::filesystem::remove(path);
 	LogCapture log;
 
+	// The mode any file the program makes gets: the user's to read, and the group's under this
+	// umask, not the owner's alone.
+	const mode_t previous = umask(027);
 	Settings settings;
 	settings.load(path);
+	umask(previous);
+	struct stat status {};
+	ASSERT_EQ(stat(path.c_str(), &status), 0);
+	EXPECT_EQ(status.st_mode & 0777, 0640u);
 
 	expectSame(defaults(), settings);
 	EXPECT_EQ(log.count(Log::Level::Warning), 0u);
@@ -131,6 +140,13 @@ TEST(ConfigurationTest, FileValuesAndTheirDefaults) {
 		     s.gain["master"] = 0.f;
 	     }},
 	    {"highest tick rate", R"({"fps": 1000})", [](Settings& s) { s.fps = 1000; }},
+	    // Settings are edited by hand: their reader is the lenient one, unlike the content's.
+	    {"trailing comma", "{\"fps\": 30, \"gain\": {\"music\": 0.5,},}",
+	     [](Settings& s) {
+		     s.fps = 30;
+		     s.gain["music"] = 0.5f;
+	     }},
+	    {"byte-order mark", "\xEF\xBB\xBF{\"fps\": 30}\n", [](Settings& s) { s.fps = 30; }},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -286,6 +302,13 @@ struct FileProblem {
 	std::function<void(const std::string&)> afterwards;
 	// Writes past this many bytes fail, as on a full disk (0: no limit).
 	rlim_t fileSizeLimit = 0;
+	// Done by the loading process before and after it loads, with the path. (The parent's checks of
+	// afterwards run again in the children of later rows, which run the test from its start.)
+	std::function<void(const std::string&)> beforeLoad = nullptr;
+	std::function<void(const std::string&)> afterLoad = nullptr;
+	// Where the settings read differ from the defaults (a file written from the settings as they
+	// stood keeps the title they had).
+	std::function<void(Settings&)> readBack = nullptr;
 };
 
 std::string freshPath(const std::string& name) {
@@ -303,7 +326,15 @@ void expectText(const std::string& path, const std::string& text) {
 const std::string deepText = std::string(1001, '[') + std::string(1001, ']');
 
 std::string notRegular(const std::string& path) {
-	return "\"" + path + "\" is not a regular file; it is left alone and the default settings are used.";
+	return "\"" + path + "\" is not a regular file and is left alone.";
+}
+
+std::string defaultsUsed(const std::string& path) {
+	return "\"" + path + "\": the default settings are used.";
+}
+
+std::string notCreated(const std::string& path) {
+	return "File \"" + path + "\" could not be created.";
 }
 
 // Root reads every file, so a test run by root gives up its rights before it tries an unreadable one.
@@ -325,6 +356,9 @@ bool becomeUnprivileged() {
 		std::fputs("could not limit the file size\n", stderr);
 		std::exit(1);
 	}
+	if (problem.beforeLoad) {
+		problem.beforeLoad(path);
+	}
 	LogCapture log;
 	Settings settings;
 	settings.title = "before";
@@ -332,8 +366,24 @@ bool becomeUnprivileged() {
 	settings.load(path);
 	EXPECT_THAT(log.texts(Log::Level::Error), problem.errors);
 	EXPECT_THAT(log.texts(Log::Level::Warning), problem.warnings);
-	expectSame(defaults(), settings);
-	std::exit(testing::Test::HasFailure() ? 1 : 0);
+	if (problem.afterLoad) {
+		problem.afterLoad(path);
+	}
+	Settings expected = defaults();
+	if (problem.readBack) {
+		problem.readBack(expected);
+	}
+	expectSame(expected, settings);
+	if (testing::Test::HasFailure()) {
+		// The death test shows the child's standard error only.
+		for (const auto& entry : log.entries) {
+			std::fprintf(stderr, "logged: %s\n", entry.second.c_str());
+		}
+		std::fprintf(stderr, "read: fps %g, title \"%s\", %zu gains\n", settings.fps, settings.title.c_str(),
+		             settings.gain.size());
+		std::exit(1);
+	}
+	std::exit(0);
 }
 
 } // namespace
@@ -359,7 +409,7 @@ TEST(ConfigurationDeathTest, FilesThatCannotBeUsedAreReportedLeftAloneAndTheDefa
 		     fs::create_directories(path);
 		     return path;
 	     },
-	     false, ElementsAre(notRegular(folder + "/folder.json")), IsEmpty(),
+	     false, ElementsAre(notRegular(folder + "/folder.json")), ElementsAre(defaultsUsed(folder + "/folder.json")),
 	     [](const std::string& path) { EXPECT_TRUE(fs::is_directory(path)); }},
 	    {"a named pipe",
 	     [] {
@@ -367,13 +417,12 @@ TEST(ConfigurationDeathTest, FilesThatCannotBeUsedAreReportedLeftAloneAndTheDefa
 		     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
 		     return path;
 	     },
-	     false, ElementsAre(notRegular(folder + "/pipe.json")), IsEmpty(),
+	     false, ElementsAre(notRegular(folder + "/pipe.json")), ElementsAre(defaultsUsed(folder + "/pipe.json")),
 	     [](const std::string& path) { EXPECT_TRUE(fs::is_fifo(path)); }},
-	    // The file is missing and cannot be made: reported with the reason, then the read fails as
-	    // well, and the defaults stand.
+	    // The file is missing and cannot be made: reported with the reason, nothing is made, and the
+	    // defaults stand.
 	    {"a missing folder", [] { return freshPath("absent") + "/config.json"; }, false,
-	     ElementsAre("File \"" + folder + "/absent/config.json\" could not be created.",
-	                 "File \"" + folder + "/absent/config.json\" could not be opened for reading."),
+	     ElementsAre(notCreated(folder + "/absent/config.json")),
 	     ElementsAre("\"" + folder + "/absent/config.json\": the default settings cannot be written: the folder \"" +
 	                 folder + "/absent\" does not exist"),
 	     [](const std::string&) { EXPECT_FALSE(fs::exists(folder + "/absent")); }},
@@ -382,9 +431,7 @@ TEST(ConfigurationDeathTest, FilesThatCannotBeUsedAreReportedLeftAloneAndTheDefa
 		     writeFile("plain", "not a folder");
 		     return folder + "/plain/config.json";
 	     },
-	     false,
-	     ElementsAre("File \"" + folder + "/plain/config.json\" could not be created.",
-	                 "File \"" + folder + "/plain/config.json\" could not be opened for reading."),
+	     false, ElementsAre(notCreated(folder + "/plain/config.json")),
 	     ElementsAre("\"" + folder + "/plain/config.json\": the default settings cannot be written: \"" + folder +
 	                 "/plain\" is not a folder"),
 	     [](const std::string&) { expectText(folder + "/plain", "not a folder"); }},
@@ -407,6 +454,29 @@ TEST(ConfigurationDeathTest, FilesThatCannotBeUsedAreReportedLeftAloneAndTheDefa
 		     EXPECT_EQ(fileText(path).substr(0, 16), "{\n\t\"fps\" : 60.0,");
 	     },
 	     64},
+	    // A part file under the loading process's own id, left by a copy killed during its first
+	    // write that had the same id: the write failed with "File exists", an empty file was made
+	    // in its place, and every later start ended on the parse error. Three numbers in a row are
+	    // taken; the write passes over them and leaves them alone.
+	    {"part file names taken",
+	     [] {
+		     fs::create_directories(freshPath("taken"));
+		     return folder + "/taken/config.json";
+	     },
+	     false, IsEmpty(), IsEmpty(), [](const std::string&) {}, 0,
+	     [](const std::string& path) { partfiles::takeNextPartNames(path, 3, "another's"); },
+	     [](const std::string& path) {
+		     EXPECT_EQ(fileText(path).substr(0, 16), "{\n\t\"fps\" : 60.0,");
+		     EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/taken"), {}), 4) << "the taken parts are left";
+	     },
+	     [](Settings& s) { s.title = "before"; }},
+	    // Whatever stops the write, nothing is made under the name: here the name fits, but the
+	    // part's, longer by the process id and number, is refused.
+	    {"a name too long for its part file", [] { return freshPath(std::string(250, 'n')); }, false,
+	     ElementsAre(notCreated(folder + "/" + std::string(250, 'n'))),
+	     ElementsAre("\"" + folder + "/" + std::string(250, 'n') +
+	                 "\": the default settings cannot be written: File name too long"),
+	     [](const std::string& path) { EXPECT_FALSE(fs::exists(path)) << "a file was made under the name"; }},
 	    // Write permission without read permission: this file used to be taken for a missing one,
 	    // and the defaults were written over the user's settings.
 	    {"a file that cannot be read",

@@ -33,6 +33,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -249,6 +250,48 @@ TEST_F(GameWindowTest, WindowIsHeldToWhatTheDriverDrawsAndItsScreenshotHasThatSi
 	EXPECT_EQ(picture.height, 30);
 	EXPECT_EQ(picture.bytes, 18u + uintmax_t(vesk::maxWindowWidth) * 30 * 4);
 	EXPECT_EQ(log.count(Log::Level::Error), 0u);
+}
+
+namespace {
+
+// Resizes the window without handling events, so that its resize events stay queued; the size X
+// then reports (the query waits for the server, which has taken the request by then, no window
+// manager standing between them).
+std::pair<int, int> resizeTo(int width, int height) {
+	glfwSetWindowSize(vesk::window, width, height);
+	std::pair<int, int> size;
+	glfwGetWindowSize(vesk::window, &size.first, &size.second);
+	return size;
+}
+
+} // namespace
+
+// Resize events queue up. One that carried 32767 x 32767, handled after a later resize had made the
+// window small again, made it 16384 x 16384 (and the game drew a frame a second): the hold acts
+// on the window's size when the event is handled, never on one already replaced, both ways.
+TEST_F(GameWindowTest, HeldAtTheSizeTheWindowHasWhenItsResizeIsHandled) {
+	const int wide = vesk::maxWindowWidth + 1;
+	const struct {
+		const char* name;
+		int width, height;           // the window's when the event is handled
+		int eventWidth, eventHeight; // what the event carried
+		int heldWidth, heldHeight;
+	} cases[] = {
+	    {"an event of a size already replaced by a small one", 300, 200, 32767, 32767, 300, 200},
+	    {"an event of a size since made too large", wide, 30, 300, 200, vesk::maxWindowWidth, 30},
+	    {"an event of the size it has", 301, 199, 301, 199, 301, 199},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_EQ(resizeTo(c.width, c.height), std::make_pair(c.width, c.height));
+		log.clear();
+		vesk::windowSizeCallback(vesk::window, c.eventWidth, c.eventHeight);
+		int width = 0, height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		EXPECT_EQ(width, c.heldWidth);
+		EXPECT_EQ(height, c.heldHeight);
+		EXPECT_EQ(log.count(Log::Level::Warning), c.width == c.heldWidth ? 0u : 1u);
+	}
 }
 
 // A size whose bytes overflow an int (32768 x 32768 x 4 is 2^32, which wrapped to 0 and read the

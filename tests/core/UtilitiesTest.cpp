@@ -5,10 +5,13 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/PartFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -295,6 +298,8 @@ TEST(FileUtils, WholeFileWhereNoneCanBeMadeSaysWhy) {
 	} cases[] = {
 	    {wholeFolder + "/absent/file.txt", "the folder \"" + wholeFolder + "/absent\" does not exist"},
 	    {wholeFolder + "/plain/file.txt", "\"" + wholeFolder + "/plain\" is not a folder"},
+	    // A name the system takes whose part name, longer by the process id and number, it refuses.
+	    {wholeFolder + "/" + std::string(250, 'n'), "File name too long"},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.path);
@@ -348,4 +353,116 @@ TEST(FileUtilsDeathTest, WholeFileKilledPartWayLeavesNoHalfFile) {
 	    },
 	    testing::KilledBySignal(SIGKILL), "");
 	EXPECT_EQ(textOf(path), "earlier picture");
+}
+
+// A copy of the game killed during its write leaves its part file, and a later process may get the
+// same id (in a container the game runs under the same small id every time): the name was taken,
+// the write failed with "File exists", and the settings were never written. Three names in a row
+// are taken here; the write passes over them and leaves them as they are.
+TEST(FileUtils, WholeFilePassesOverPartNamesTakenByOthers) {
+	const std::string path = freshWholeFolder() + "/config.json";
+	const std::vector<std::string> taken = partfiles::takeNextPartNames(path, 3, "another's");
+	std::string reason;
+	ASSERT_EQ(writeFileWhole(path, bytesOf("settings"), reason), FileWrite::Written) << reason;
+	EXPECT_EQ(textOf(path), "settings");
+	std::vector<std::string> expected{"config.json"};
+	for (const std::string& name : taken) {
+		EXPECT_EQ(textOf(name), "another's");
+		expected.push_back(std::filesystem::path(name).filename().string());
+	}
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(namesIn(wholeFolder), expected);
+}
+
+// Screenshots and settings are for the user: they get the mode any new file gets (0666 less the
+// umask), never one of their own such as owner-only.
+TEST(FileUtils, WholeFileHasTheModeOfAnyNewFile) {
+	const std::string path = freshWholeFolder() + "/picture.tga";
+	for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(0)}) {
+		SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+		const mode_t previous = umask(mask);
+		std::string reason;
+		const FileWrite written = writeFileWhole(path, bytesOf("pixels"), reason);
+		umask(previous);
+		ASSERT_EQ(written, FileWrite::Written);
+		struct stat status {};
+		ASSERT_EQ(stat(path.c_str(), &status), 0);
+		EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+	}
+}
+
+namespace {
+
+// The id of a process that has ended and been waited for, so that nothing runs under it.
+pid_t endedProcess() {
+	const pid_t child = fork();
+	if (child == 0) {
+		_exit(0);
+	}
+	waitpid(child, nullptr, 0);
+	return child;
+}
+
+} // namespace
+
+// Part files of writes that never finished: those of a process that no longer runs are removed
+// (among them one under this process's own id, left by an earlier process of that id), those of
+// one that runs are left, and so is every other name.
+TEST(FileUtils, LeftoverPartsOfEndedProcessesAreRemoved) {
+	namespace fs = std::filesystem;
+	const std::string folder = freshWholeFolder();
+	const long ended = endedProcess();
+	const pid_t running = fork();
+	if (running == 0) {
+		pause();
+		_exit(0);
+	}
+	const auto make = [&](const std::string& name) { std::ofstream(folder + "/" + name) << "part"; };
+	const std::vector<std::string> removed = {
+	    partfiles::partName("config.json", ended, 0),
+	    partfiles::partName("2026-12-15 08_00_00.tga", ended, 7),
+	    partfiles::partName("config.json", getpid(), 3),
+	};
+	for (const std::string& name : removed) {
+		make(name);
+	}
+	const std::vector<std::string> kept = {
+	    partfiles::partName("config.json", running, 0),
+	    "config.json",
+	    "notes.part",
+	    "config.json." + std::to_string(ended) + ".part",
+	    "config.json." + std::to_string(ended) + "-x.part",
+	    "config.json.x-0.part",
+	    "config.json-" + std::to_string(ended) + "-0.part",
+	};
+	for (const std::string& name : kept) {
+		make(name);
+	}
+	// Not regular files: a folder and a link of a part file's name.
+	const std::string folderNamed = partfiles::partName("folder", ended, 0);
+	const std::string linkNamed = partfiles::partName("link", ended, 0);
+	fs::create_directory(folder + "/" + folderNamed);
+	fs::create_symlink("config.json", folder + "/" + linkNamed);
+
+	LogCapture log;
+	const int count = removeLeftoverParts(folder);
+	kill(running, SIGKILL);
+	waitpid(running, nullptr, 0);
+
+	EXPECT_EQ(count, 3);
+	std::vector<std::string> expected = kept;
+	expected.push_back(folderNamed);
+	expected.push_back(linkNamed);
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(namesIn(folder), expected);
+	EXPECT_EQ(textOf(folder + "/config.json"), "part") << "the link's target is left alone";
+	std::vector<std::string> messages;
+	for (const std::string& name : removed) {
+		messages.push_back("File \"" + folder + "/" + name + "\", left by a write that did not finish, removed.");
+	}
+	std::vector<std::string> logged = log.texts(Level::Info);
+	std::sort(messages.begin(), messages.end());
+	std::sort(logged.begin(), logged.end());
+	EXPECT_EQ(logged, messages);
+	EXPECT_EQ(removeLeftoverParts(folder + "/absent"), 0);
 }

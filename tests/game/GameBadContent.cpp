@@ -3,8 +3,9 @@
 // render-surface shader, conversations, the settings), each with one file broken in a scratch
 // copy of assets/ and data/; and rows for what the game writes and where it draws: a full data
 // folder (a small file system of its own, which needs root's right to mount; passed over, and
-// said so, without it) at the first start and at F12, two copies started at once in a fresh
-// folder, and a window resized past what the driver draws. Each row states its outcome:
+// said so, without it) at the first start and at F12, F12 under a file-size limit, part files
+// left by writes that did not finish, two copies started at once in a fresh folder, and a window
+// resized past what the driver draws. Each row states its outcome:
 //   - runs: the game starts, ticks (and, where the row says so, starts the playing scene), closes
 //     when asked and exits with 0, having said exactly the row's messages as many times as
 //     stated, and no error;
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -384,6 +387,25 @@ void oversizedWindow(GameRun& run, const std::string& window) {
 	// A frame of the large window takes seconds; the key is held for longer than a frame.
 	twoReports();
 	screenshot(run);
+}
+
+// Below the size of a screenshot of a window of 240 x 240 (225 KiB), above the settings and the
+// log of a run.
+constexpr rlim_t screenshotSizeLimit = 160 * 1024;
+
+// The name of a part file that a write of the file by the process leaves when it is killed.
+std::string partName(const std::string& file, long process, int number) {
+	return file + "." + std::to_string(process) + "-" + std::to_string(number) + ".part";
+}
+
+// The id of a process that has ended and been waited for.
+long endedProcess() {
+	const pid_t child = fork();
+	if (child == 0) {
+		_exit(0);
+	}
+	waitpid(child, nullptr, 0);
+	return child;
 }
 
 // The one screenshot has the window's size in its header and every pixel after it.
@@ -897,12 +919,12 @@ std::vector<Row> rows() {
 	     [](const fs::path& work) { makeFolder(work / config); },
 	     false,
 	     ends,
-	     {{"\"data/config.json\" is not a regular file; it is left alone and the default settings are used."}}},
+	     {{"\"data/config.json\" is not a regular file and is left alone."}}},
 	    {"settings: a named pipe",
 	     [](const fs::path& work) { makePipe(work / config); },
 	     false,
 	     ends,
-	     {{"\"data/config.json\" is not a regular file; it is left alone and the default settings are used."}}},
+	     {{"\"data/config.json\" is not a regular file and is left alone."}}},
 
 	    // The files the game writes.
 	    {"settings: a full data folder at the first start",
@@ -932,13 +954,61 @@ std::vector<Row> rows() {
 	     [](const fs::path&) {},
 	     true,
 	     ends,
-	     {{"Texture \"data/images/../screenshots/"}, {".tga\" not saved"}},
+	     {{"Texture \"data/images/../screenshots/"},
+	      {".tga\" cannot be written: No space left on device"},
+	      {".tga\" not saved"}},
 	     [](GameRun& run, const std::string&) { screenshot(run); },
 	     16384,
 	     false,
 	     [](const fs::path& work) {
 		     const std::string names = namesIn(work / "data/screenshots");
 		     return names.empty() ? "" : "data/screenshots holds \"" + names + "\"";
+	     }},
+	    // Under a file-size limit (ulimit -f) the write's signal used to end the game at once, with
+	    // no word, and leave its part file. The limit is set once the game runs: its settings and
+	    // log fit below it, the screenshot does not.
+	    {"screenshot: F12 under a file-size limit",
+	     writeAt(config, R"({"resolution": {"x": 240, "y": 240}})"),
+	     true,
+	     ends,
+	     {{"Texture \"data/images/../screenshots/"},
+	      {".tga\" cannot be written: File too large"},
+	      {".tga\" not saved"}},
+	     [](GameRun& run, const std::string&) {
+		     const rlimit limit{screenshotSizeLimit, screenshotSizeLimit};
+		     if (prlimit(run.pid(), RLIMIT_FSIZE, &limit, nullptr) == 0) {
+			     screenshot(run);
+		     }
+	     },
+	     -1,
+	     false,
+	     [](const fs::path& work) {
+		     const std::string names = namesIn(work / "data/screenshots");
+		     return names.empty() ? "" : "data/screenshots holds \"" + names + "\"";
+	     }},
+	    // Part files of writes killed part-way: those of processes that have ended are removed at
+	    // the start (one is megabytes for a screenshot, and nothing else would remove them), those
+	    // of a process that runs are left.
+	    {"data: part files left by writes that did not finish",
+	     [](const fs::path& work) {
+		     const long ended = endedProcess(), running = getpid();
+		     for (const std::string& part : {partName(config, ended, 0), partName("data/screenshots/a.tga", ended, 4),
+		                                     partName("data/images/b.tga", ended, 0), partName(config, running, 1)}) {
+			     writeFile(work / part, "part");
+		     }
+	     },
+	     false,
+	     runs,
+	     {},
+	     nullptr,
+	     -1,
+	     false,
+	     [](const fs::path& work) {
+		     const std::string left = namesIn(work / "data") + "; " + namesIn(work / "data/screenshots") + "; " +
+		                              namesIn(work / "data/images");
+		     const std::string expected = "config.json " + fs::path(partName(config, getpid(), 1)).filename().string() +
+		                                  " images screenshots; ; ";
+		     return left == expected ? "" : "data/, its screenshots and images hold \"" + left + "\"";
 	     }},
 	    {"window: the oversized window",
 	     writeAt(config, R"({"resolution": {"x": 160, "y": 120}, "fps": 2})"),
@@ -1171,6 +1241,9 @@ TEST(GameBadContent, EveryKindOfBrokenFileHasItsStatedOutcome) {
 		}
 	}
 	ASSERT_NE(std::getenv("VESK_TEST_SOURCE_DIR"), nullptr);
+	// The programs get the signal of a write past the file-size limit as from a shell, not ignored
+	// as a test's own file-size helper leaves it.
+	std::signal(SIGXFSZ, SIG_DFL);
 	const std::vector<Row> table = rows();
 	std::vector<Result> results(table.size());
 	// Every program spins its loop on one core: a few at a time, beside the rest of the suite.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,7 +98,17 @@ TEST_F(TextureSave, RowsBottomUpAreWrittenInMemoryOrderAndTheChoiceDoesNotLeak) 
 	stbi_image_free(decoded);
 }
 
-TEST_F(TextureSave, NamesThePathAndReportsEveryFailure) {
+namespace {
+
+// What the log holds of a save that failed: the reason, then the error that may end the program.
+std::vector<std::pair<Log::Level, std::string>> notSaved(const std::string& path, const std::string& reason) {
+	return {{Log::Level::Warning, "Texture \"" + path + "\" cannot be written: " + reason},
+	        {Log::Level::Error, "Texture \"" + path + "\" not saved"}};
+}
+
+} // namespace
+
+TEST_F(TextureSave, NamesThePathAndReportsEveryFailureWithItsReason) {
 	const std::vector<unsigned char> pixels = {1, 2, 3, 4};
 	{
 		ProgrammaticTexture texture(false);
@@ -106,24 +118,35 @@ TEST_F(TextureSave, NamesThePathAndReportsEveryFailure) {
 		texture.saveImageData("a.tga", false);
 		EXPECT_TRUE(log.hasInfo("Texture \"data/images/a.tga\" saved"));
 		EXPECT_TRUE(std::filesystem::exists("data/images/a.tga"));
-		texture.saveImageData("no-such-folder/b.tga", false);
-		EXPECT_TRUE(log.hasError("Texture \"data/images/no-such-folder/b.tga\" not saved"));
 	}
-	{
-		// Nothing in memory (a texture whose pixels were freed after upload).
+	std::filesystem::remove_all("data/images/plain");
+	std::ofstream("data/images/plain") << "not a folder";
+	const struct {
+		const char* name;
+		std::function<void(ProgrammaticTexture&)> make;
+		std::string file, reason;
+	} cases[] = {
+	    {"a missing folder", [&](ProgrammaticTexture& t) { fill(t, 1, 1, 4, pixels); }, "no-such-folder/b.tga",
+	     "the folder \"data/images/no-such-folder\" does not exist"},
+	    {"a file in the folder's place", [&](ProgrammaticTexture& t) { fill(t, 1, 1, 4, pixels); }, "plain/c.tga",
+	     "\"data/images/plain\" is not a folder"},
+	    // Nothing in memory (a texture whose pixels were freed after upload).
+	    {"no pixels", [](ProgrammaticTexture&) {}, "empty.tga", "there are no pixels to save"},
+	    {"five channels",
+	     [&](ProgrammaticTexture& t) {
+		     fill(t, 1, 1, 4, pixels);
+		     t.channels = 5;
+	     },
+	     "five.tga", "a picture has 1 to 4 channels, not 5"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
 		ProgrammaticTexture texture(false);
+		c.make(texture);
 		LogCapture log;
-		texture.saveImageData("empty.tga", false);
-		EXPECT_TRUE(log.hasError("Texture \"data/images/empty.tga\" not saved"));
-		EXPECT_FALSE(std::filesystem::exists("data/images/empty.tga"));
-	}
-	{
-		ProgrammaticTexture texture(false);
-		fill(texture, 1, 1, 4, pixels);
-		texture.channels = 5;
-		LogCapture log;
-		texture.saveImageData("five.tga", false);
-		EXPECT_TRUE(log.hasError("Texture \"data/images/five.tga\" not saved"));
+		EXPECT_FALSE(texture.saveImageData(c.file, false));
+		EXPECT_EQ(log.entries, notSaved("data/images/" + c.file, c.reason));
+		EXPECT_FALSE(std::filesystem::exists("data/images/" + c.file));
 	}
 }
 
@@ -152,10 +175,11 @@ TEST_F(TextureSaveDeathTest, PictureCutShortByAFullDiskIsNotSavedAndLeavesNoPart
 		LogCapture log;
 		const bool savedSame = texture.saveImageData("full/same.tga", true);
 		const bool savedNew = texture.saveImageData("full/new.tga", true);
-		const std::vector<std::string> expected = {"Texture \"data/images/full/same.tga\" not saved",
-		                                           "Texture \"data/images/full/new.tga\" not saved"};
-		const bool right =
-		    !savedSame && !savedNew && log.texts(Log::Level::Error) == expected && log.count(Log::Level::Info) == 0;
+		auto expected = notSaved("data/images/full/same.tga", "File too large");
+		for (const auto& entry : notSaved("data/images/full/new.tga", "File too large")) {
+			expected.push_back(entry);
+		}
+		const bool right = !savedSame && !savedNew && log.entries == expected;
 		std::exit(right ? 0 : 1);
 	};
 	EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0), "");
