@@ -391,27 +391,13 @@ TEST(FileUtils, WholeFileHasTheModeOfAnyNewFile) {
 	}
 }
 
-namespace {
-
-// The id of a process that has ended and been waited for, so that nothing runs under it.
-pid_t endedProcess() {
-	const pid_t child = fork();
-	if (child == 0) {
-		_exit(0);
-	}
-	waitpid(child, nullptr, 0);
-	return child;
-}
-
-} // namespace
-
 // Part files of writes that never finished: those of a process that no longer runs are removed
 // (among them one under this process's own id, left by an earlier process of that id), those of
 // one that runs are left, and so is every other name.
 TEST(FileUtils, LeftoverPartsOfEndedProcessesAreRemoved) {
 	namespace fs = std::filesystem;
 	const std::string folder = freshWholeFolder();
-	const long ended = endedProcess();
+	const long ended = partfiles::endedProcess();
 	const pid_t running = fork();
 	if (running == 0) {
 		pause();

@@ -20,6 +20,7 @@
 
 #include "audio/SoundFixtures.h"
 #include "render/ImageFixtures.h"
+#include "support/PartFiles.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -51,6 +52,8 @@
 
 namespace fs = std::filesystem;
 using namespace gamerun;
+using partfiles::endedProcess;
+using partfiles::partName;
 
 namespace {
 
@@ -392,21 +395,6 @@ void oversizedWindow(GameRun& run, const std::string& window) {
 // Below the size of a screenshot of a window of 240 x 240 (225 KiB), above the settings and the
 // log of a run.
 constexpr rlim_t screenshotSizeLimit = 160 * 1024;
-
-// The name of a part file that a write of the file by the process leaves when it is killed.
-std::string partName(const std::string& file, long process, int number) {
-	return file + "." + std::to_string(process) + "-" + std::to_string(number) + ".part";
-}
-
-// The id of a process that has ended and been waited for.
-long endedProcess() {
-	const pid_t child = fork();
-	if (child == 0) {
-		_exit(0);
-	}
-	waitpid(child, nullptr, 0);
-	return child;
-}
 
 // The one screenshot has the window's size in its header and every pixel after it.
 std::string saneScreenshot(const fs::path& work) {

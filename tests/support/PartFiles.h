@@ -5,6 +5,7 @@
 
 #include "core/FileUtils.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +18,17 @@ namespace partfiles {
 // The part file name of path for a process and number.
 inline std::string partName(const std::string& path, long process, unsigned number) {
 	return path + "." + std::to_string(process) + "-" + std::to_string(number) + ".part";
+}
+
+// The id of a process that has ended and been waited for, so that nothing runs under it: the
+// writer of a part file left behind.
+inline long endedProcess() {
+	const pid_t child = fork();
+	if (child == 0) {
+		_exit(0);
+	}
+	waitpid(child, nullptr, 0);
+	return child;
 }
 
 // The number the next part file of this process gets: a scratch write in the folder finds the
