@@ -40,7 +40,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +50,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -611,37 +609,83 @@ namespace {
 } // namespace
 
 TEST_F(SplashTest, EachSplashPlaysItsSoundOnceAndEnterStopsIt) {
-	const std::string wav = soundfixtures::absolutePath("splash-sounds.wav");
-	std::remove(wav.c_str());
+	using namespace soundfixtures;
+	const std::string wav = absolutePath("splash-sounds.wav");
+	// Every wait is measured by the frames the mixer has written: on a busy machine it falls
+	// behind and then catches up at once with whatever is playing by then.
 	const auto play = [this] {
 		CountingScene* menu = nullptr;
 		auto game = newEngineGame(menu);
 		game->init();
-		// The first splash starts and plays its 1.5 s sound; Enter stops it after about 0.3 s.
+		// Kept beyond its splash, so that what stops it is Enter and not its deletion.
+		OpenAL_Sound* first = sceneAs<Scene_Splash>(*game, "SCENE_SPLASH1")->sound;
+		first->incrementReferenceCount();
+		const ALuint firstSource = first->source->sourceId;
+
+		// The first splash starts and plays its 1.5 s sound; Enter stops it once the mixer has
+		// played 0.3 s of it.
+		const MixerMark started;
 		pass(*game);
-		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		ALint heard = 0;
+		MixerMark heardAt;
+		const bool reached = waitUntil([&] {
+			heardAt = MixerMark();
+			heard = sourceInt(firstSource, AL_SAMPLE_OFFSET);
+			return heard >= 13230 || sourceInt(firstSource, AL_SOURCE_STATE) != AL_PLAYING;
+		});
+		if (!reached || heard < 13230) {
+			childFails("the first sound " + std::string(reached ? "stopped" : "was still playing") + " at frame " +
+			           std::to_string(heard) + " of the 13230 awaited; the mixer wrote " +
+			           std::to_string(started.since()) + " frames");
+		}
 		tapEnter();
 		pass(*game);
+		if (sourceInt(firstSource, AL_SOURCE_STATE) != AL_STOPPED) {
+			childFails("Enter left the first sound playing");
+		}
+		// It went on at most as far as the mixer wrote after its position was read. A test held back
+		// until the mixer could have played most of it cannot show that Enter stopped it.
+		const long long mostHeard = heard + heardAt.since();
+		if (mostHeard >= engineSoundFrames * 3 / 4) {
+			childHeldBack("the first sound may have played " + std::to_string(mostHeard) +
+			              " frames before Enter stopped it");
+		}
+		first->release();
 		// A silence between the two, so that they can be told apart.
-		std::this_thread::sleep_for(std::chrono::milliseconds(150));
-		// The second plays its 0.2 s sound whole, and once only: waited for until its source stops,
-		// however late the mixer runs on a busy machine.
+		letMixerWrite(6615);
+		// The second plays its 0.2 s sound whole, and once only: waited for until its source stops.
 		OpenAL_Sound* second = sceneAs<Scene_Splash>(*game, "SCENE_SPLASH2")->sound;
 		pass(*game);
 		bool played = false;
-		soundfixtures::pumpUntil(*second, [&] {
-			played = played || second->source->state == AL_PLAYING;
-			return played && second->source->state == AL_STOPPED;
-		});
+		const MixerMark secondStarted;
+		if (!pumpUntil(*second, [&] {
+			    played = played || second->source->state == AL_PLAYING;
+			    return played && second->source->state == AL_STOPPED;
+		    })) {
+			childFails("the second sound was " + std::string(played ? "still playing" : "not played") +
+			           " after 30 s; the mixer wrote " + std::to_string(secondStarted.since()) + " frames");
+		}
 		for (int ticks = 0; game->currentSceneKey != "menu" && ticks < 2000; ticks++) {
 			pass(*game);
 		}
+		if (game->currentSceneKey != "menu") {
+			childFails("the second splash did not hand over to the menu in 2000 ticks");
+		}
 		pass(*game);
-		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		// Whatever is playing now is heard for 0.1 s.
+		letMixerWrite(4410);
 	};
-	EXPECT_EXIT(recordInThisProcess(wav, play), testing::ExitedWithCode(0), "");
+	int code = heldBackExitCode;
+	for (int attempt = 1; attempt <= 10 && code == heldBackExitCode; ++attempt) {
+		std::remove(wav.c_str());
+		code = heldBackExitCode;
+		EXPECT_EXIT(recordInThisProcess(wav, play), recordedExit(code), "");
+	}
+	ASSERT_NE(code, heldBackExitCode)
+	    << "in each of 10 recordings the mixer played most of the first sound before Enter";
+	ASSERT_EQ(code, 0);
 
-	const auto bursts = soundfixtures::readBursts(wav);
+	const auto bursts = readBursts(wav);
 	ASSERT_EQ(bursts.size(), 2u);
 	EXPECT_GT(bursts[0].frames, 4410) << "heard for a while";
 	EXPECT_LT(bursts[0].frames, engineSoundFrames * 3 / 4) << "and stopped";

@@ -12,6 +12,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -322,12 +323,22 @@ TEST_F(VeskRealInputTest, FocusMovingAwayReleasesHeldKeysAndButtons) {
 	EXPECT_EQ(keyboard.pressed, Set());
 	EXPECT_EQ(mouse.pressed, Set());
 
-	// While inactive, real keys reach nobody.
+	// While inactive, real keys reach nobody. The window has the focus back, which arms the
+	// refocus click; a click after the key shows, once it has restored the input, that the key
+	// before it has been handled.
 	keyboard.justPressed.clear();
 	keyboard.justReleased.clear();
+	const std::string focused = pointerText(vesk::window) + " focused: 1";
+	const auto focusGains = [&] {
+		const auto infos = log.texts(Log::Level::Info);
+		return std::count(infos.begin(), infos.end(), focused);
+	};
+	const auto gainsBefore = focusGains();
 	glfwFocusWindow(vesk::window);
-	xdotool("key --window " + windowId + " b");
-	pollFor(0.2);
+	ASSERT_TRUE(pollUntil([&] { return focusGains() > gainsBefore; })) << "the window did not get the focus back";
+	xdotool("key --window " + windowId + " b mousemove --window " + windowId + " 40 30 click 1");
+	ASSERT_TRUE(pollUntil([] { return installedCallbacks(vesk::window).button == &vesk::mouseButtonCallback; }))
+	    << "the click after the key did not restore the input";
 	EXPECT_EQ(keyboard.justPressed, Set());
 	EXPECT_EQ(keyboard.justReleased, Set());
 }

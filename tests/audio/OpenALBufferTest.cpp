@@ -287,8 +287,15 @@ TEST(OpenALSource, UpdateReadsTheStateBackFromOpenAL) {
 	ASSERT_TRUE(writeRamp("tiny.wav", 441, 1));
 	OpenAL_Source source(new OpenAL_Buffer("tiny.wav"), false);
 	Step step;
-	alSourcePlay(source.sourceId);
-	source.update(&step);
+	// The sound is over as soon as the mixer has played its 441 frames: a test held back that long
+	// between play and update plays it again.
+	const int attempts = untilInTime([&] {
+		const MixerMark played;
+		alSourcePlay(source.sourceId);
+		source.update(&step);
+		return played.since() < 441;
+	});
+	ASSERT_NE(attempts, 0) << "in 20 tries the mixer played the sound out before the update";
 	EXPECT_EQ(source.state, AL_PLAYING);
 	alSourceStop(source.sourceId);
 	source.update(&step);

@@ -14,16 +14,19 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <string>
 
 using namespace soundfixtures;
 
 namespace {
 
-// Child side: plays each sound to its end, with a short silence after it.
+// Child side: plays each sound to its end, with 60 ms of silence after it.
 void playThrough(OpenAL_Sound& sound) {
 	sound.play(false);
-	pumpUntil(sound, [&] { return sound.source->state == AL_STOPPED; });
-	std::this_thread::sleep_for(std::chrono::milliseconds(60));
+	if (!pumpUntil(sound, [&] { return sound.source->state == AL_STOPPED; })) {
+		childFails("a sound played once was still playing after 30 s");
+	}
+	letMixerWrite(2646);
 }
 
 // Child side: records what the body plays into the WAV, completes the file and ends the process.
@@ -62,27 +65,46 @@ TEST(AudioOutputDeathTest, GainProductIsHeardAsThatFractionOfTheAmplitude) {
 
 TEST(AudioOutputDeathTest, StreamIsHeardWholeAndLoopsWithoutGaps) {
 	const std::string wav = absolutePath("stream.wav");
-	std::remove(wav.c_str());
 	ASSERT_TRUE(writeTone("tone-10000.wav", 10000, 0.5));
 	const auto play = [] {
 		OpenAL_SoundStream once("tone-10000.wav", false, 4410, 4, "music");
 		playThrough(once);
 		OpenAL_SoundStream looped("tone-10000.wav", false, 4410, 4, "music");
-		looped.play(true);
 		// More than two rounds of the file heard, by the stream's own progress however late the
 		// mixer runs: its refills start the file again four times. They run at most the ring
 		// (4 x 4410 frames) ahead of what is heard, so 40000 - 17640 frames at least are heard.
+		// Fed in time, it never runs dry. Its ring holds the file, less the chunk playing; a test
+		// held back until the mixer has played that out lets it run dry, and records again.
+		FeedWatch watch;
+		looped.play(true);
 		int rounds = 0;
 		int last = 0;
-		pumpUntil(looped, [&] {
+		const bool looped4 = watch.pumpUntil(looped, [&] {
+			if (looped.source->state != AL_PLAYING) {
+				if (watch.inTime(10000 - 4410)) {
+					childFails("the looping stream ran dry although it was updated in time");
+				}
+				childHeldBack("the looping stream ran dry after a late update");
+			}
 			rounds += looped.currentSample < last ? 1 : 0;
 			last = looped.currentSample;
 			return rounds >= 4;
 		});
+		if (!looped4) {
+			childFails("the looping stream went round " + std::to_string(rounds) + " times in 30 s");
+		}
 		looped.stop();
-		std::this_thread::sleep_for(std::chrono::milliseconds(60));
+		letMixerWrite(2646);
 	};
-	EXPECT_EXIT(recordInThisProcess(wav, play), testing::ExitedWithCode(0), "");
+	int code = heldBackExitCode;
+	for (int attempt = 1; attempt <= 10 && code == heldBackExitCode; ++attempt) {
+		std::remove(wav.c_str());
+		code = heldBackExitCode;
+		EXPECT_EXIT(recordInThisProcess(wav, play), recordedExit(code), "");
+	}
+	ASSERT_NE(code, heldBackExitCode) << "the test updated the looping stream too late to keep it fed in each of 10 "
+	                                     "recordings";
+	ASSERT_EQ(code, 0);
 	const auto bursts = readBursts(wav);
 	ASSERT_EQ(bursts.size(), 2u);
 	// The short last chunk (1180 samples) is heard too.

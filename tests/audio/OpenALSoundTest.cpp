@@ -87,26 +87,46 @@ TEST_F(OpenALSoundTest, PlayPauseStopFollowTheSource) {
 	EXPECT_EQ(sound.getCurrentSample(), -1);
 	EXPECT_EQ(sound.currentSample, -1);
 
-	sound.play(true);
-	EXPECT_EQ(sound.source->state, AL_PLAYING);
-	EXPECT_TRUE(sound.source->looping);
-	EXPECT_EQ(sourceInt(id, AL_LOOPING), AL_TRUE);
-	ASSERT_TRUE(pumpUntil(sound, [&] { return sound.currentSample > 0; }));
+	// Played looping it moves on; paused, it stays where it was.
+	const auto playThenPause = [&] {
+		sound.play(true);
+		EXPECT_EQ(sound.source->state, AL_PLAYING);
+		EXPECT_TRUE(sound.source->looping);
+		EXPECT_EQ(sourceInt(id, AL_LOOPING), AL_TRUE);
+		const MixerMark played;
+		EXPECT_TRUE(pumpUntil(sound, [&] { return sound.currentSample > 0; }))
+		    << "not moved after 30 s; the mixer wrote " << played.since() << " frames";
+		sound.pause();
+		sound.update(&step);
+		EXPECT_EQ(sound.source->state, AL_PAUSED);
+		EXPECT_EQ(sourceInt(id, AL_SOURCE_STATE), AL_PAUSED);
+		EXPECT_FALSE(sound.source->looping);
+		const int pausedAt = sound.getCurrentSample();
+		EXPECT_GT(pausedAt, 0);
+		EXPECT_EQ(sound.currentSample, pausedAt);
+		return pausedAt;
+	};
 
-	sound.pause();
-	sound.update(&step);
-	EXPECT_EQ(sound.source->state, AL_PAUSED);
-	EXPECT_EQ(sourceInt(id, AL_SOURCE_STATE), AL_PAUSED);
-	EXPECT_FALSE(sound.source->looping);
-	const int pausedAt = sound.getCurrentSample();
-	EXPECT_GT(pausedAt, 0);
-	EXPECT_EQ(sound.currentSample, pausedAt);
-
-	// Playing a paused sound resumes it where it was.
-	sound.play(false);
-	sound.update(&step);
-	EXPECT_EQ(sound.source->state, AL_PLAYING);
-	EXPECT_GE(sound.getCurrentSample(), pausedAt);
+	// Playing a paused sound resumes it where it was, once now: what is left of the second plays.
+	// A test held back until the mixer has played all of that finds it stopped, and goes round again.
+	int pausedAt = 0;
+	ALint resumedState = AL_NONE;
+	int resumedAt = -1;
+	long long mixedSinceResume = 0;
+	const int attempts = untilInTime([&] {
+		pausedAt = playThenPause();
+		const MixerMark resumed;
+		sound.play(false);
+		sound.update(&step);
+		resumedState = sound.source->state;
+		resumedAt = sound.getCurrentSample();
+		mixedSinceResume = resumed.since();
+		return mixedSinceResume < 44100 - pausedAt;
+	});
+	ASSERT_NE(attempts, 0) << "in 20 tries the mixer played the rest of the sound before the update after resuming";
+	EXPECT_EQ(resumedState, AL_PLAYING);
+	EXPECT_GE(resumedAt, pausedAt);
+	EXPECT_LE(resumedAt, pausedAt + mixedSinceResume) << "moved on further than the mixer played";
 
 	sound.stop();
 	sound.update(&step);
@@ -123,9 +143,13 @@ TEST_F(OpenALSoundTest, OnceOrLoopedToTheEnd) {
 	ASSERT_TRUE(pumpUntil(once, [&] { return once.source->state == AL_STOPPED; }));
 	EXPECT_EQ(once.currentSample, -1);
 
+	// Still playing once the mixer has played it three times over.
 	OpenAL_SoundSimple looped("blip.wav", false, false, "sfx");
 	looped.play(true);
-	pumpFor(looped, 0.15);
+	const MixerMark played;
+	ASSERT_TRUE(pumpWhileMixing(looped, 3 * 2205)) << "the mixer wrote " << played.since() << " frames in 30 s";
+	Step step;
+	looped.update(&step);
 	EXPECT_EQ(looped.source->state, AL_PLAYING);
 	looped.stop();
 }

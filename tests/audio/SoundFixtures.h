@@ -1,12 +1,24 @@
 #pragma once
 // Helpers shared by the audio tests: sound files written on the spot with libsndfile, a loop that
-// drives a sound's update in real time, and reading back what OpenAL's wave writer recorded.
+// drives a sound's update in real time, the mixer's own count of the frames it has written, and
+// reading back what OpenAL's wave writer recorded.
+//
+// OpenAL Soft mixes on a thread of its own against the wall clock: on a busy machine it is held
+// back and then catches up in one burst with whatever is playing by then, and the test's thread is
+// held back as well. So the tests measure every wait by the frames the mixer has written, never by
+// a sleep, and a check that holds only if the test kept up with the mixer (a stream fed before its
+// queue runs out, a position read before the sound has moved on) is tried again when the mixer's
+// count shows that the test fell behind.
 
+#include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Sound.h"
 #include "core/Step.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <sndfile.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -120,14 +132,42 @@ inline ALint bufferInt(ALuint buffer, ALenum parameter) {
 	return value;
 }
 
-// Updates the sound every few milliseconds until done() holds or the time runs out; whether done() held.
-// The deadline is generous for a mixer that runs late on a busy machine; the wait ends as soon as
-// done() holds.
-inline bool pumpUntil(OpenAL_Sound& sound, const std::function<bool()>& done, double seconds = 30.0) {
-	Step step;
+// The frames OpenAL's mixer has written since the device was opened, by its own clock: how far
+// what is heard, or recorded by the wave writer, has got. -1 without a device.
+inline long long mixedFrames() {
+	ALCdevice* device = NodeOpenAL::device;
+	if (device == nullptr) {
+		return -1;
+	}
+	const auto getInteger64 =
+	    reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+	ALCint rate = 0;
+	alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+	ALCint64SOFT nanoseconds = -1;
+	if (getInteger64 != nullptr) {
+		getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+	}
+	if (nanoseconds < 0 || rate <= 0) {
+		return -1;
+	}
+	constexpr long long second = 1000000000;
+	return nanoseconds / second * rate + (nanoseconds % second * rate + second / 2) / second;
+}
+
+// A reading of the mixer's count: how many frames it has written since.
+struct MixerMark {
+	long long at = mixedFrames();
+	long long since() const { return mixedFrames() - at; }
+};
+
+// Calls step() every few milliseconds until done() holds or the time runs out; whether done()
+// held. The deadline is generous for a mixer that runs late on a busy machine; the wait ends as
+// soon as done() holds.
+inline bool waitUntil(
+    const std::function<bool()>& done, const std::function<void()>& step = [] {}, double seconds = 30.0) {
 	const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
 	while (std::chrono::steady_clock::now() < end) {
-		sound.update(&step);
+		step();
 		if (done()) {
 			return true;
 		}
@@ -136,10 +176,114 @@ inline bool pumpUntil(OpenAL_Sound& sound, const std::function<bool()>& done, do
 	return false;
 }
 
-// Updates the sound for the given time.
-inline void pumpFor(OpenAL_Sound& sound, double seconds) {
-	pumpUntil(
-	    sound, [] { return false; }, seconds);
+// Updates the sound every few milliseconds until done() holds or the time runs out; whether done()
+// held.
+inline bool pumpUntil(OpenAL_Sound& sound, const std::function<bool()>& done, double seconds = 30.0) {
+	Step step;
+	return waitUntil(
+	    done, [&] { sound.update(&step); }, seconds);
+}
+
+// Waits, without updating anything, until the mixer has written the given frames past the mark;
+// whether it did before the generous deadline.
+inline bool waitForMixer(const MixerMark& mark, long long frames) {
+	return waitUntil([&] { return mark.since() >= frames; });
+}
+
+// Updates the sound until the mixer has written the given frames more.
+inline bool pumpWhileMixing(OpenAL_Sound& sound, long long frames) {
+	const MixerMark mark;
+	return pumpUntil(sound, [&] { return mark.since() >= frames; });
+}
+
+// Runs attempt() until it reports that the test kept up with the mixer, at most `attempts` times;
+// how many it took, or 0 when none did. An attempt that fell behind has checked nothing yet.
+inline int untilInTime(const std::function<bool()>& attempt, int attempts = 20) {
+	for (int i = 1; i <= attempts; ++i) {
+		if (attempt()) {
+			return i;
+		}
+	}
+	return 0;
+}
+
+// Tells a stream that did something late because the test updated it late, which a crowded machine
+// does, from one that did so although it was updated in time. Each check names the frames a stream
+// fed right has queued ahead of what is playing after an update (a ring less the chunk playing, say):
+// the mixer cannot play those out before it has written as many frames. A source that runs dry
+// during an update, between the reading of its state and the refill, is started again only by the
+// next update: so the count starts at the beginning of the update two before the latest.
+class FeedWatch {
+public:
+	FeedWatch() { start(); }
+
+	// Call just before the stream is played: playing queues the ring as an update does.
+	void start() {
+		const long long now = mixedFrames();
+		for (long long& mark : marks) {
+			mark = now;
+		}
+	}
+
+	// Whether the mixer has written fewer than `ahead` frames since the update two before the latest
+	// began: then a stream fed right has not played out what it had queued ahead.
+	bool inTime(long long ahead) const { return mixedFrames() - marks[0] < ahead; }
+
+	// Updates the stream every few milliseconds until done() holds or the time runs out, as
+	// pumpUntil does, noting when each update begins.
+	bool pumpUntil(OpenAL_Sound& sound, const std::function<bool()>& done, double seconds = 30.0) {
+		Step step;
+		return waitUntil(
+		    done,
+		    [&] {
+			    marks[0] = marks[1];
+			    marks[1] = marks[2];
+			    marks[2] = mixedFrames();
+			    sound.update(&step);
+		    },
+		    seconds);
+	}
+
+private:
+	// The mixer's count when each of the last three updates began, the oldest first.
+	long long marks[3] = {0, 0, 0};
+};
+
+// Child side of a recording: says what went wrong and ends the process with 1; the parent shows the
+// message with the exit code it did not expect.
+[[noreturn]] inline void childFails(const std::string& what) {
+	std::fprintf(stderr, "%s\n", what.c_str());
+	std::exit(1);
+}
+
+// Child side: lets the mixer write the given frames more, playing nothing new meanwhile.
+inline void letMixerWrite(long long frames) {
+	const MixerMark mark;
+	if (!waitForMixer(mark, frames)) {
+		childFails("the mixer wrote " + std::to_string(mark.since()) + " of " + std::to_string(frames) +
+		           " frames in 30 s");
+	}
+}
+
+// The exit code of a recording child that fell behind the mixer, so that its recording cannot show
+// what it is to show: the parent records again.
+constexpr int heldBackExitCode = 3;
+
+// Child side: ends a recording that cannot be judged, saying why.
+[[noreturn]] inline void childHeldBack(const std::string& what) {
+	std::fprintf(stderr, "%s\n", what.c_str());
+	std::exit(heldBackExitCode);
+}
+
+// A death-test predicate that keeps the child's exit code and accepts 0 and heldBackExitCode. The
+// parent records in a loop while the code is heldBackExitCode; the code starts at that value
+// before each recording, so that the child, which runs the test again and passes over the
+// recordings before its own, reaches its own.
+inline std::function<bool(int)> recordedExit(int& code) {
+	return [&code](int status) {
+		code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		return code == 0 || code == heldBackExitCode;
+	};
 }
 
 inline std::string absolutePath(const std::string& name) {
