@@ -3,8 +3,9 @@
 // scene, a click, a drag, the wheel, Escape, a click again, F11 twice, key 2, each followed by an
 // F12 screenshot whose pixels are checked; its music recorded by OpenAL's wave writer; in the
 // sanitizer build, no report from start to exit. Also the entry point's exported
-// NvOptimusEnablement. Bad content is GameBadContent's. Needs Xvfb and xdotool; each test starts
-// and stops its own display (GameRun).
+// NvOptimusEnablement, and the window helpers' answer for an id that names no window. Bad content
+// is GameBadContent's. Needs Xvfb and xdotool; each test starts and stops its own display
+// (GameRun).
 
 #include "GameRun.h"
 #include "MY_Scene_Main.h"
@@ -529,4 +530,26 @@ TEST_F(GameEndToEndTest, TheProgramExportsNvOptimusEnablementHoldingOne) {
 	std::ostringstream expected;
 	expected << std::hex << at << " 01000000";
 	EXPECT_NE(dump.find(expected.str()), std::string::npos) << dump;
+}
+
+// The window of the moment may be none: while full screen replaces the window no window has the
+// title, and the id found is empty. Such an id is no window, never an error: its size is 0 x 0,
+// there is nothing to close and nowhere to click. The root window is the one whose size is known.
+TEST(GameWindowIds, AnIdThatNamesNoWindowIsNoWindow) {
+	for (const char* tool : {"Xvfb", "xdotool"}) {
+		if (!haveProgram(tool)) {
+			GTEST_SKIP() << "needs " << tool;
+		}
+	}
+	GameRun run(fs::absolute("ids"), 320, 240);
+	ASSERT_FALSE(run.display->name.empty()) << readText(fs::absolute("ids") / "xvfb.log");
+	std::string root = commandOutput("DISPLAY=" + run.display->name + " xdotool search --maxdepth 0 '' 2>/dev/null");
+	root = root.substr(0, root.find('\n'));
+	EXPECT_EQ(run.windowSize(root), std::make_pair(320, 240)) << "root window \"" << root << "\"";
+	for (const std::string id : {"", "Soak", "12x", "-1", " 12", "99999999999999999999999"}) {
+		SCOPED_TRACE("id \"" + id + "\"");
+		EXPECT_EQ(run.windowSize(id), std::make_pair(0, 0));
+		EXPECT_FALSE(run.requestClose(id));
+		EXPECT_FALSE(run.clickAt(id, 1, 1));
+	}
 }

@@ -211,6 +211,9 @@ bool GameRun::click() const {
 }
 
 bool GameRun::clickAt(const std::string& id, int x, int y) const {
+	if (windowSize(id).first == 0) {
+		return false;
+	}
 	return xdotool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)) && click();
 }
 

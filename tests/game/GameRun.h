@@ -66,11 +66,14 @@ public:
 
 	// xdotool with the arguments on this run's display; whether it succeeded.
 	bool xdotool(const std::string& arguments) const;
-	// The ids of the windows with the title, and the first of them (or empty).
+	// The ids of the windows with the title, and the first of them (or empty: no window of the
+	// title at that moment, as while full screen replaces the window).
 	std::vector<std::string> windowIds(const std::string& title) const;
 	std::string windowId(const std::string& title) const;
+	// The window's size; 0 x 0 for an id that names no window (empty) or one not shown.
 	std::pair<int, int> windowSize(const std::string& id) const;
-	// Asks the window to close, as a window manager's close button does.
+	// Asks the window to close, as a window manager's close button does; false for an id that
+	// names no window (nothing to close).
 	bool requestClose(const std::string& id) const;
 	// Asks every window with the title to close until the program has exited, at most the given
 	// time; whether it exited. A window found as full screen was replaced by another may be gone
@@ -90,7 +93,8 @@ public:
 	double holdTime() const;
 	// Pressed, held for holdTime(), released.
 	bool click() const;
-	// The pointer to the window's point (x, y from its top left), then a click there.
+	// The pointer to the window's point (x, y from its top left), then a click there; false, and
+	// no click, for an id that names no window.
 	bool clickAt(const std::string& id, int x, int y) const;
 };
 
