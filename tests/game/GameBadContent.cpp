@@ -316,16 +316,14 @@ const std::string menuUndecoded = "Texture \"assets/textures/menu.png\" could no
 
 // ---- Rows that act on the running game or on its data folder.
 
-// Presses F12 for long enough that a slow frame sees it, then waits for the picture to be saved or
-// refused, or for the game to end.
+// Holds F12 until the picture is saved or refused, or the game ends: however long a frame takes, a
+// tick sees the press (one that saw the press and its release would take it as a release only).
 void screenshot(GameRun& run) {
-	run.hold = std::max(run.hold, 1.0);
-	run.key("F12");
-	waitFor(
+	run.press(
+	    "F12",
 	    [&] {
 		    const std::string log = run.log();
-		    return !run.game->running() || log.find("Screenshot \"") != std::string::npos ||
-		           log.find("\" not saved") != std::string::npos;
+		    return log.find("Screenshot \"") != std::string::npos || log.find("\" not saved") != std::string::npos;
 	    },
 	    30);
 }

@@ -3,8 +3,9 @@
 // scene, a click, a drag, the wheel, Escape, a click again, F11 twice, key 2, each followed by an
 // F12 screenshot whose pixels are checked; its music recorded by OpenAL's wave writer; in the
 // sanitizer build, no report from start to exit. Also the entry point's exported
-// NvOptimusEnablement. Bad content is GameBadContent's. Needs Xvfb and xdotool; each test starts
-// and stops its own display (GameRun).
+// NvOptimusEnablement, and the window helpers' answer for an id that names no window. Bad content
+// is GameBadContent's. Needs Xvfb and xdotool; each test starts and stops its own display
+// (GameRun).
 
 #include "GameRun.h"
 #include "MY_Scene_Main.h"
@@ -234,7 +235,6 @@ protected:
 
 	void xdotool(const std::string& arguments) { ASSERT_TRUE(run->xdotool(arguments)) << arguments; }
 
-	void key(const std::string& name) { ASSERT_TRUE(run->key(name)) << name; }
 	void click() { ASSERT_TRUE(run->click()); }
 	// The pointer to the middle of the window, then a click there.
 	void clickInside(const std::string& id) { ASSERT_TRUE(run->clickAt(id, windowSide / 2, windowSide / 2)); }
@@ -245,7 +245,8 @@ protected:
 
 	// F12 held until the new picture is in "data/screenshots" under its name, complete; it is moved to
 	// shots/<name>.tga and kept as shots/<name>.png, and returned. A press that reached no window
-	// of the game (X's input may still go where a replaced window was) is made once more.
+	// of the game (X's input may still go where a replaced window was: the game ticks past it
+	// without a picture) is made once more; a game that is only slow is waited for.
 	Image screenshot(const std::string& name) {
 		const fs::path folder = work / "data" / "screenshots";
 		fs::path found;
@@ -270,8 +271,11 @@ protected:
 			}
 			return false;
 		};
-		const bool taken = run->keyUntil("F12", complete, 30) || run->keyUntil("F12", complete, 60);
-		EXPECT_TRUE(taken) << "no screenshot for " << name << "\n" << gameLog();
+		Progress taken = run->press("F12", complete, wait);
+		if (taken.passed) {
+			taken = run->press("F12", complete, wait);
+		}
+		EXPECT_TRUE(taken) << "no screenshot for " << name << " " << taken.words() << "\n" << gameLog();
 		if (!taken) {
 			return Image();
 		}
@@ -286,6 +290,11 @@ protected:
 	bool switchedTo(const std::string& key, int times) {
 		return occurrences(gameLog(), "newSceneKey: " + key + "\n") >= times;
 	}
+
+	// The longest wait for what the game does next. It ends as soon as that is done, or once the
+	// game has ticked past it; the time is for a game that is only slow (the sanitizer build on a
+	// crowded machine, a few ticks a second and a second or more for a new window).
+	static constexpr double wait = 300;
 };
 
 } // namespace
@@ -294,40 +303,54 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	std::ofstream(work / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (work / "music.wav").string()
 	                                    << "\n";
 	startGame({"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + (work / "alsoft.conf").string()});
+	// A fresh configuration asks for nine tenths of the screen, 1152 x 921; the game squares it on
+	// its first tick.
 	std::string id;
-	ASSERT_TRUE(waitFor(
-	    [&] {
-		    id = windowId();
-		    return !id.empty();
-	    },
-	    120))
-	    << gameLog();
-	// A fresh configuration asks for nine tenths of the screen, 1152 x 921; the game squares it.
-	ASSERT_TRUE(waitFor([&] { return windowSize(id) == std::make_pair(windowSide, windowSide); }, 120))
-	    << windowSize(id).first << " x " << windowSize(id).second;
+	const auto ofSide = [](int side) {
+		return [side](std::pair<int, int> size) { return size == std::make_pair(side, side); };
+	};
+	const Progress squared = run->waitWindow("Untitled", ofSide(windowSide), id, wait);
+	ASSERT_TRUE(squared) << "no window of " << windowSide << " x " << windowSide << " " << squared.words()
+	                     << " (window " << id << " is " << windowSize(id).first << " x " << windowSize(id).second
+	                     << ")\n"
+	                     << gameLog();
 	const Square window{0, 0, windowSide};
 
-	// The first click on the title scene starts the playing scene.
+	// The first click on the title scene starts the playing scene (on the release).
 	clickInside(id);
-	ASSERT_TRUE(waitFor([&] { return switchedTo("main", 1); }, 120)) << gameLog();
+	const Progress started = run->waitProgress([&] { return switchedTo("main", 1); }, wait);
+	ASSERT_TRUE(started) << "the click started no game " << started.words() << "\n" << gameLog();
 	const Image start = screenshot("start");
 	ASSERT_EQ(start.width, windowSide);
 	ASSERT_EQ(start.height, windowSide);
 	const auto startTexels = expectTexelBlocks(start, window);
 	expectNoMagenta(start, window);
 
-	// Dragging down raises the camera above the watering height; the wheel zooms in. Each step
-	// of the drag is held over ticks of the game, however slowly it ticks: a press and the motion
-	// after it seen in one tick move nothing.
+	// Dragging down raises the camera above the watering height; the wheel zooms in. The press is
+	// seen by a tick of its own, however slowly the game ticks (a press and the motion after it
+	// seen in one tick move nothing), and so is the motion before the release (the motion of the
+	// release's tick moves nothing); the steps between are paced by the reported rate.
+	const auto ticked = [&](const char* what) -> testing::AssertionResult {
+		const Progress seen = run->ticksFromNow(1, wait);
+		return seen ? testing::AssertionSuccess()
+		            : testing::AssertionFailure() << "no tick after " << what << " " << seen.words();
+	};
+	xdotool("mousedown 1");
+	ASSERT_TRUE(ticked("the press of the drag")) << gameLog();
 	const std::string pace = " sleep " + std::to_string(run->holdTime() / 2);
-	std::string drag = "mousedown 1" + pace;
+	std::string drag;
 	for (int i = 0; i < 10; i++) {
 		drag += " mousemove_relative -- 0 17" + pace;
 	}
-	xdotool(drag + " mouseup 1");
+	xdotool(drag);
+	ASSERT_TRUE(ticked("the motion of the drag")) << gameLog();
+	xdotool("mouseup 1");
 	xdotool("click 4");
 	// The camera eases to its new place over about a second and a half of ticks.
-	ASSERT_TRUE(run->waitTicks(run->ticks() + 90, 300)) << gameLog();
+	const long eased = run->ticks() + 90;
+	const Progress easing = run->waitTicks(eased, wait);
+	ASSERT_TRUE(easing) << "the game reached " << run->ticks() << " of " << eased << " ticks " << easing.words() << "\n"
+	                    << gameLog();
 	const Image watered = screenshot("watered");
 	const auto wateredTexels = expectTexelBlocks(watered, window);
 	expectNoMagenta(watered, window);
@@ -338,9 +361,9 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	EXPECT_GT(changed, diorama * diorama / 2) << "the view from above differs from the start";
 
 	// Escape: the title scene, its two pictures as squares as high as the window.
-	ASSERT_TRUE(run->keyUntil(
-	    "Escape", [&] { return switchedTo("menu", 1); }, 120))
-	    << gameLog();
+	const Progress left = run->press(
+	    "Escape", [&] { return switchedTo("menu", 1); }, wait);
+	ASSERT_TRUE(left) << "Escape showed no title scene " << left.words() << "\n" << gameLog();
 	const Image title = screenshot("title");
 	ASSERT_EQ(title.width, windowSide);
 	{
@@ -383,22 +406,24 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	// monitor's own mode around it. F11 is held until the full-screen window is shown; the
 	// pointer is then put inside it, where the keyboard's input goes without a window manager.
 	click();
-	ASSERT_TRUE(waitFor([&] { return switchedTo("main", 2); }, 120)) << gameLog();
+	const Progress resumed = run->waitProgress([&] { return switchedTo("main", 2); }, wait);
+	ASSERT_TRUE(resumed) << "the click resumed no game " << resumed.words() << "\n" << gameLog();
 	const auto shownAs = [&](int width, int height) {
 		return [&, width, height] {
 			id = windowId();
-			return !id.empty() && windowSize(id) == std::make_pair(width, height);
+			return windowSize(id) == std::make_pair(width, height);
 		};
 	};
-	ASSERT_TRUE(run->keyUntil("F11", shownAs(screenWidth, screenHeight), 120)) << gameLog();
+	const Progress full = run->press("F11", shownAs(screenWidth, screenHeight), wait);
+	ASSERT_TRUE(full) << "F11 showed no full screen " << full.words() << "\n" << gameLog();
 	xdotool("mousemove --window " + id + " " + std::to_string(screenWidth / 2) + " " +
 	        std::to_string(screenHeight / 2));
-	const Image full = screenshot("fullscreen");
-	ASSERT_EQ(full.width, screenWidth);
-	ASSERT_EQ(full.height, screenHeight);
+	const Image fullScreen = screenshot("fullscreen");
+	ASSERT_EQ(fullScreen.width, screenWidth);
+	ASSERT_EQ(fullScreen.height, screenHeight);
 	const Square centred{(screenWidth - screenHeight) / 2, 0, screenHeight};
-	const auto fullTexels = expectTexelBlocks(full, centred);
-	expectNoMagenta(full, centred);
+	const auto fullTexels = expectTexelBlocks(fullScreen, centred);
+	expectNoMagenta(fullScreen, centred);
 	// The resumed scene is the one left, seen from high above as before, not a new one.
 	int likeWatered = 0, likeStart = 0;
 	for (size_t i = 0; i < fullTexels.size(); i++) {
@@ -410,17 +435,22 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 		std::set<std::array<unsigned char, 3>> colours;
 		for (int y = 0; y < screenHeight; y++) {
 			for (int x = bar.x; x < bar.x + bar.side; x++) {
-				colours.insert({full.at(x, y)[0], full.at(x, y)[1], full.at(x, y)[2]});
+				colours.insert({fullScreen.at(x, y)[0], fullScreen.at(x, y)[1], fullScreen.at(x, y)[2]});
 			}
 		}
 		EXPECT_LE(colours.size(), 2u) << "the scene draws nothing beside its square (bar at x " << bar.x << ")";
 	}
 
 	// Back to a window, squared again; key 2 turns the debug drawing on: the axis indicators.
-	ASSERT_TRUE(run->keyUntil("F11", shownAs(windowSide, windowSide), 120)) << gameLog();
-	// The new window took the focus anew: a click inside it gives the input back.
+	const Progress windowed = run->press("F11", shownAs(windowSide, windowSide), wait);
+	ASSERT_TRUE(windowed) << "F11 showed no window of " << windowSide << " x " << windowSide << " " << windowed.words()
+	                      << "\n"
+	                      << gameLog();
+	// The new window took the focus anew: a click inside it gives the input back. Key 2 is held
+	// until a tick has seen it, however slowly the game ticks: the picture comes after.
 	clickInside(id);
-	key("2");
+	const Progress debugOn = run->pressSeen("2", wait);
+	ASSERT_TRUE(debugOn) << "no tick saw key 2 " << debugOn.words() << "\n" << gameLog();
 	const Image debug = screenshot("debug");
 	ASSERT_EQ(debug.width, windowSide);
 	// The transforms' axes in the diorama (red x, blue z; the grass hides no pure red or blue),
@@ -434,10 +464,14 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 
 	// Enough ticks for the fade to be heard: by then the music's gain is 0.3 or more.
 	constexpr long fadeTicks = 300;
-	ASSERT_TRUE(run->waitTicks(fadeTicks, 600)) << gameLog();
+	const Progress fading = run->waitTicks(fadeTicks, 2 * wait);
+	ASSERT_TRUE(fading) << "the game reached " << run->ticks() << " of " << fadeTicks << " ticks " << fading.words()
+	                    << "\n"
+	                    << gameLog();
 
 	// Closing the window ends the loop; the program shuts down in order.
-	ASSERT_TRUE(run->closeAndWait("Untitled", 120)) << gameLog();
+	ASSERT_TRUE(run->closeAndWait("Untitled", 120)) << "the game did not exit within 120 s of the request to close\n"
+	                                                << gameLog();
 	EXPECT_TRUE(WIFEXITED(run->game->status)) << gameLog();
 	EXPECT_EQ(WEXITSTATUS(run->game->status), 0) << gameLog();
 	const std::string log = gameLog();
@@ -529,4 +563,26 @@ TEST_F(GameEndToEndTest, TheProgramExportsNvOptimusEnablementHoldingOne) {
 	std::ostringstream expected;
 	expected << std::hex << at << " 01000000";
 	EXPECT_NE(dump.find(expected.str()), std::string::npos) << dump;
+}
+
+// The window of the moment may be none: while full screen replaces the window no window has the
+// title, and the id found is empty. Such an id is no window, never an error: its size is 0 x 0,
+// there is nothing to close and nowhere to click. The root window is the one whose size is known.
+TEST(GameWindowIds, AnIdThatNamesNoWindowIsNoWindow) {
+	for (const char* tool : {"Xvfb", "xdotool"}) {
+		if (!haveProgram(tool)) {
+			GTEST_SKIP() << "needs " << tool;
+		}
+	}
+	GameRun run(fs::absolute("ids"), 320, 240);
+	ASSERT_FALSE(run.display->name.empty()) << readText(fs::absolute("ids") / "xvfb.log");
+	std::string root = commandOutput("DISPLAY=" + run.display->name + " xdotool search --maxdepth 0 '' 2>/dev/null");
+	root = root.substr(0, root.find('\n'));
+	EXPECT_EQ(run.windowSize(root), std::make_pair(320, 240)) << "root window \"" << root << "\"";
+	for (const std::string id : {"", "Soak", "12x", "-1", " 12", "99999999999999999999999"}) {
+		SCOPED_TRACE("id \"" + id + "\"");
+		EXPECT_EQ(run.windowSize(id), std::make_pair(0, 0));
+		EXPECT_FALSE(run.requestClose(id));
+		EXPECT_FALSE(run.clickAt(id, 1, 1));
+	}
 }

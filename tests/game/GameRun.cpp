@@ -135,8 +135,62 @@ long GameRun::ticks() const {
 	return sum;
 }
 
-bool GameRun::waitTicks(long count, double seconds) const {
-	return waitFor([&] { return ticks() >= count; }, seconds);
+Progress GameRun::waitTicks(long count, double seconds) const {
+	return waitProgress([&] { return ticks() >= count; }, seconds, 0);
+}
+
+size_t GameRun::reports() const {
+	return tickCounts(log()).size();
+}
+
+long GameRun::ticksAfter(size_t mark) const {
+	const std::vector<long> counts = tickCounts(log());
+	long sum = 0;
+	for (size_t i = mark + 1; i < counts.size(); i++) {
+		sum += counts[i];
+	}
+	return sum;
+}
+
+Progress GameRun::waitProgress(const std::function<bool()>& condition, double seconds, long ticks) const {
+	Progress progress;
+	const double start = now();
+	const size_t mark = reports();
+	waitFor(
+	    [&] {
+		    // The ticks first: a tick that acted has shown what it did by the time it is reported.
+		    progress.ticks = ticksAfter(mark);
+		    progress.ended = game == nullptr || !game->running();
+		    progress.reached = condition();
+		    progress.passed = !progress.reached && ticks > 0 && progress.ticks >= ticks;
+		    return progress.reached || progress.passed || progress.ended;
+	    },
+	    seconds);
+	progress.seconds = now() - start;
+	return progress;
+}
+
+Progress GameRun::ticksFromNow(long count, double seconds) const {
+	const size_t mark = reports();
+	return waitProgress([&] { return ticksAfter(mark) >= count; }, seconds, 0);
+}
+
+std::string Progress::words() const {
+	std::ostringstream text;
+	if (!sent) {
+		return "xdotool could not send it";
+	}
+	text << "after " << seconds << " s, in which the game made " << ticks << " ticks";
+	if (reached) {
+		text << ": reached";
+	} else if (ended) {
+		text << ": the game ended";
+	} else if (passed) {
+		text << ": it ticked past it";
+	} else {
+		text << ": out of time";
+	}
+	return text.str();
 }
 
 bool GameRun::waitExit(double seconds) {
@@ -174,6 +228,17 @@ bool GameRun::requestClose(const std::string& id) const {
 	return xwindow::requestClose(display->name, id);
 }
 
+Progress GameRun::waitWindow(const std::string& title, const std::function<bool(std::pair<int, int>)>& accept,
+                             std::string& id, double seconds) const {
+	return waitProgress(
+	    [&] {
+		    id = windowId(title);
+		    const std::pair<int, int> size = windowSize(id);
+		    return size.first > 0 && accept(size);
+	    },
+	    seconds);
+}
+
 bool GameRun::closeAndWait(const std::string& title, double seconds) {
 	const double deadline = now() + seconds;
 	do {
@@ -198,12 +263,30 @@ bool GameRun::key(const std::string& name) const {
 	return xdotool("keydown " + name + " sleep " + std::to_string(holdTime()) + " keyup " + name);
 }
 
-bool GameRun::keyUntil(const std::string& name, const std::function<bool()>& condition, double seconds) const {
+Progress GameRun::press(const std::string& name, const std::function<bool()>& condition, double seconds) const {
+	const double start = now();
 	if (!xdotool("keydown " + name)) {
-		return false;
+		Progress failed;
+		failed.sent = false;
+		return failed;
 	}
-	const bool held = waitFor(condition, seconds);
-	return xdotool("keyup " + name) && held;
+	Progress progress = waitProgress(condition, seconds);
+	xdotool("keyup " + name);
+	if (!progress.reached) {
+		ticksFromNow(1, std::max(0.0, start + seconds - now()));
+	}
+	return progress;
+}
+
+Progress GameRun::pressSeen(const std::string& name, double seconds) const {
+	if (!xdotool("keydown " + name)) {
+		Progress failed;
+		failed.sent = false;
+		return failed;
+	}
+	const Progress progress = ticksFromNow(1, seconds);
+	xdotool("keyup " + name);
+	return progress;
 }
 
 bool GameRun::click() const {
@@ -211,6 +294,9 @@ bool GameRun::click() const {
 }
 
 bool GameRun::clickAt(const std::string& id, int x, int y) const {
+	if (windowSize(id).first == 0) {
+		return false;
+	}
 	return xdotool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)) && click();
 }
 
