@@ -1015,6 +1015,8 @@ struct Result {
 	// Why the row could not be run here (it is then passed over, and says so).
 	std::string skipped;
 	bool hung = false;
+	// What a program that did not end was doing when its time ran out.
+	std::string hungState;
 	int status = 0;
 	std::string log;
 	double seconds = 0;
@@ -1022,6 +1024,7 @@ struct Result {
 	std::string afterwards;
 	// The second copy's, for a row that starts two.
 	bool twinHung = false;
+	std::string twinHungState;
 	int twinStatus = 0;
 	std::string twinLog;
 };
@@ -1124,12 +1127,18 @@ Result runRow(const Row& row, const fs::path& work) {
 		run.requestClose(id);
 	}
 	result.hung = !run.waitExit(left());
+	if (result.hung) {
+		result.hungState = run.game->state();
+	}
 	if (twin) {
 		const std::string twinId = firstTicks(*twin, left, size);
 		if (!twinId.empty()) {
 			twin->requestClose(twinId);
 		}
 		result.twinHung = !twin->waitExit(left());
+		if (result.twinHung) {
+			result.twinHungState = twin->game->state();
+		}
 		result.twinStatus = twin->game->status;
 		result.twinLog = twin->log();
 	}
@@ -1172,14 +1181,14 @@ void expectOutcome(const Row& row, const Result& result) {
 	EXPECT_EQ(result.afterwards, "");
 	if (row.twin) {
 		SCOPED_TRACE("the second copy's output:\n" + result.twinLog);
-		EXPECT_FALSE(result.twinHung);
+		EXPECT_FALSE(result.twinHung) << result.twinHungState;
 		EXPECT_TRUE(WIFEXITED(result.twinStatus) && WEXITSTATUS(result.twinStatus) == 0)
 		    << "wait status " << result.twinStatus;
 		EXPECT_EQ(sanitizerReport(result.twinLog), "");
 		EXPECT_EQ(occurrences(result.twinLog, "[error]"), 0);
 		EXPECT_EQ(warnings(result.twinLog), std::vector<std::string>{});
 	}
-	ASSERT_FALSE(result.hung) << "the program did not end within " << timeLimit << " s";
+	ASSERT_FALSE(result.hung) << "the program did not end within " << timeLimit << " s: " << result.hungState;
 	EXPECT_EQ(sanitizerReport(result.log), "");
 	const int status = result.status;
 	switch (row.outcome) {

@@ -470,7 +470,8 @@ TEST_F(GameEndToEndTest, APlayerStartsWatersLeavesResumesAndTogglesFullScreen) {
 	                    << gameLog();
 
 	// Closing the window ends the loop; the program shuts down in order.
-	ASSERT_TRUE(run->closeAndWait("Untitled", 120)) << "the game did not exit within 120 s of the request to close\n"
+	ASSERT_TRUE(run->closeAndWait("Untitled", 120)) << "the game did not exit within 120 s of the request to close: "
+	                                                << run->game->state() << "\n"
 	                                                << gameLog();
 	EXPECT_TRUE(WIFEXITED(run->game->status)) << gameLog();
 	EXPECT_EQ(WEXITSTATUS(run->game->status), 0) << gameLog();

@@ -304,7 +304,7 @@ TEST(GameSoak, TheGameRunsWithInputAndItsMemoryStaysFlat) {
 	const double ran = now() - start;
 	const long ticks = run.ticks();
 	ASSERT_TRUE(run.closeAndWait("Soak", closing))
-	    << "the game did not exit within " << closing << " s of the request to close\n"
+	    << "the game did not exit within " << closing << " s of the request to close: " << run.game->state() << "\n"
 	    << run.log();
 	const std::string log = run.log();
 	EXPECT_TRUE(WIFEXITED(run.game->status) && WEXITSTATUS(run.game->status) == 0) << log;
